@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QColor>
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+// The modal questions the program asks the user. Windows reach them only
+// through this interface so that a test can answer them from a script.
+class Dialogs
+{
+public:
+    enum class Icon { Information, Error };
+
+    virtual ~Dialogs() = default;
+
+    // Returns the chosen file, or "" on cancel. selectedFilter carries the
+    // type chosen last into the next call and back out again.
+    virtual QString openFile(QWidget *owner, const QString &title, const QString &startDir,
+                             const QStringList &filters, QString *selectedFilter) = 0;
+    // Returns the chosen path for saving, or "" on cancel.
+    virtual QString saveFile(QWidget *owner, const QString &title) = 0;
+    // Returns the chosen folder, or "" on cancel.
+    virtual QString chooseFolder(QWidget *owner, const QString &title) = 0;
+    // customColors holds the 16 custom colours; it is updated only when the
+    // user confirms. Returns an invalid QColor on cancel.
+    virtual QColor chooseColor(QWidget *owner, QColor customColors[16]) = 0;
+    // A message box titled "Stempra" with an OK button.
+    virtual void message(QWidget *owner, Icon icon, const QString &text) = 0;
+};

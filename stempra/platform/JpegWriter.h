@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QImage>
+#include <QString>
+
+class Dialogs;
+class QWidget;
+
+// Writes pictures as JPEG files through TurboJPEG and asks the user where.
+class JpegWriter
+{
+public:
+    explicit JpegWriter(Dialogs *dialogs = nullptr);
+
+    // Writes picture to exactly path (no extension added) at quality 0..100,
+    // replacing an existing file. The file is written to a temporary name in
+    // the same folder and renamed over path only when complete, so a failure
+    // leaves the old file untouched. Returns "" on success, otherwise an
+    // Italian message naming the file.
+    QString save(const QImage &picture, const QString &path, int quality) const;
+
+    // Asks for a file name with the save dialog; "" when the user cancels.
+    QString askFileName(QWidget *owner, const QString &title) const;
+
+private:
+    Dialogs *m_dialogs;
+};

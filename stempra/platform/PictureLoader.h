@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QImage>
+#include <QString>
+
+// Reads a picture file into the painting format (QImage::Format_RGB32).
+// JPEG goes through TurboJPEG straight into that format; anything else
+// through QImageReader.
+class PictureLoader
+{
+public:
+    // Pictures claiming more pixels than this are refused before anything
+    // is allocated for them.
+    static constexpr qint64 DefaultPixelBudget = 250'000'000;
+
+    struct Result
+    {
+        QImage image;  // null on failure
+        QString error; // Italian, names the file; empty on success
+        bool ok() const { return error.isEmpty(); }
+    };
+
+    static Result load(const QString &path, qint64 pixelBudget = DefaultPixelBudget);
+
+    // As load(), but decodes into reuse when it already has the right size and
+    // format, so a batch worker does not allocate a fresh picture per file.
+    static Result loadInto(const QString &path, QImage &&reuse,
+                           qint64 pixelBudget = DefaultPixelBudget);
+};

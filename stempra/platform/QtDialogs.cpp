@@ -1,0 +1,60 @@
+#include "platform/QtDialogs.h"
+
+#include <QColorDialog>
+#include <QFileDialog>
+#include <QMessageBox>
+
+QString QtDialogs::openFile(QWidget *owner, const QString &title, const QString &startDir,
+                            const QStringList &filters, QString *selectedFilter)
+{
+    QFileDialog dialog(owner, title, startDir);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setNameFilters(filters);
+    // Qt's own dialog matches "*.jpg" without regard to case, so ".JPG"
+    // shows too, as on the file systems the program was first written for.
+    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    dialog.setFilter(dialog.filter() & ~QDir::CaseSensitive);
+    if (selectedFilter && !selectedFilter->isEmpty())
+        dialog.selectNameFilter(*selectedFilter);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    if (selectedFilter)
+        *selectedFilter = dialog.selectedNameFilter();
+    return dialog.selectedFiles().constFirst().trimmed();
+}
+
+QString QtDialogs::saveFile(QWidget *owner, const QString &title)
+{
+    return QFileDialog::getSaveFileName(owner, title);
+}
+
+QString QtDialogs::chooseFolder(QWidget *owner, const QString &title)
+{
+    return QFileDialog::getExistingDirectory(owner, title);
+}
+
+QColor QtDialogs::chooseColor(QWidget *owner, QColor customColors[16])
+{
+    // QColorDialog keeps one process-wide table: load ours before opening
+    // and copy it back only when the user confirms.
+    QColor saved[16];
+    for (int i = 0; i < 16; ++i) {
+        saved[i] = QColorDialog::customColor(i);
+        QColorDialog::setCustomColor(i, customColors[i]);
+    }
+    QColorDialog dialog(owner);
+    const bool ok = dialog.exec() == QDialog::Accepted;
+    for (int i = 0; i < 16; ++i) {
+        if (ok)
+            customColors[i] = QColorDialog::customColor(i);
+        QColorDialog::setCustomColor(i, saved[i]);
+    }
+    return ok ? dialog.selectedColor() : QColor();
+}
+
+void QtDialogs::message(QWidget *owner, Icon icon, const QString &text)
+{
+    QMessageBox box(icon == Icon::Error ? QMessageBox::Critical : QMessageBox::Information,
+                    QStringLiteral("Stempra"), text, QMessageBox::Ok, owner);
+    box.exec();
+}

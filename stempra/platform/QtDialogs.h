@@ -1,0 +1,15 @@
+#pragma once
+
+#include "platform/Dialogs.h"
+
+// The desktop's own dialogs.
+class QtDialogs : public Dialogs
+{
+public:
+    QString openFile(QWidget *owner, const QString &title, const QString &startDir,
+                     const QStringList &filters, QString *selectedFilter) override;
+    QString saveFile(QWidget *owner, const QString &title) override;
+    QString chooseFolder(QWidget *owner, const QString &title) override;
+    QColor chooseColor(QWidget *owner, QColor customColors[16]) override;
+    void message(QWidget *owner, Icon icon, const QString &text) override;
+};

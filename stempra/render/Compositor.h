@@ -1,0 +1,32 @@
+#pragma once
+
+#include "render/SignatureSettings.h"
+
+#include <QImage>
+#include <QRect>
+
+// Builds the signed picture from a clean picture and the settings. Repeated
+// calls restore and re-blend only the rectangles the text covered before and
+// covers now, so a change costs in proportion to the signature's area; the
+// pixels are always exactly those of composeSignature() from scratch.
+class Compositor
+{
+public:
+    // Makes picture the clean picture (RGB32) and forgets any earlier text.
+    void setClean(const QImage &picture);
+    const QImage &clean() const { return m_clean; }
+
+    // Recomposes for settings and returns the rectangle of signedImage() that
+    // changed since the previous call (the whole picture after setClean()).
+    QRect render(const SignatureSettings &settings);
+    const QImage &signedImage() const { return m_signed; }
+
+private:
+    QImage m_clean;
+    QImage m_signed;
+    QRect m_lastTextRect;
+    bool m_fresh = true;
+};
+
+// The signed picture for clean and settings, computed from scratch.
+QImage composeSignature(const QImage &clean, const SignatureSettings &settings);
