@@ -1,0 +1,83 @@
+#pragma once
+
+#include "platform/Dialogs.h"
+#include "platform/SoundPlayer.h"
+
+#include <QColor>
+#include <QQueue>
+#include <QStringList>
+
+// Records every cue instead of playing it.
+class RecordingSoundPlayer : public SoundPlayer
+{
+public:
+    void play(const QString &name) override { played << name; }
+    QStringList played;
+};
+
+// Answers the program's questions from queues filled by the test, and
+// records what was asked. An empty queue answers like a cancel.
+class ScriptedDialogs : public Dialogs
+{
+public:
+    struct Message
+    {
+        Icon icon;
+        QString text;
+    };
+
+    QString openFile(QWidget *, const QString &title, const QString &startDir,
+                     const QStringList &filters, QString *selectedFilter) override
+    {
+        openTitles << title;
+        openStartDirs << startDir;
+        openFilters << filters;
+        openSelectedFilterIn << (selectedFilter ? *selectedFilter : QString());
+        if (selectedFilter && !nextSelectedFilter.isEmpty())
+            *selectedFilter = nextSelectedFilter;
+        return openAnswers.isEmpty() ? QString() : openAnswers.dequeue();
+    }
+    QString saveFile(QWidget *, const QString &title) override
+    {
+        saveTitles << title;
+        return saveAnswers.isEmpty() ? QString() : saveAnswers.dequeue();
+    }
+    QString chooseFolder(QWidget *, const QString &title) override
+    {
+        folderTitles << title;
+        return folderAnswers.isEmpty() ? QString() : folderAnswers.dequeue();
+    }
+    QColor chooseColor(QWidget *, QColor customColors[16]) override
+    {
+        ++colorDialogs;
+        for (int i = 0; i < 16; ++i)
+            customColorsSeen << customColors[i];
+        if (colorAnswers.isEmpty())
+            return QColor();
+        const QColor answer = colorAnswers.dequeue();
+        if (answer.isValid())
+            for (int i = 0; i < 16; ++i)
+                if (customColorsOnOk[i].isValid())
+                    customColors[i] = customColorsOnOk[i];
+        return answer;
+    }
+    void message(QWidget *, Icon icon, const QString &text) override
+    {
+        messages << Message{icon, text};
+    }
+
+    QQueue<QString> openAnswers;
+    QString nextSelectedFilter;
+    QQueue<QString> saveAnswers;
+    QQueue<QString> folderAnswers;
+    // An invalid colour in the queue answers like a cancel.
+    QQueue<QColor> colorAnswers;
+    // What the user "defines" as custom colours; applied only on OK.
+    QColor customColorsOnOk[16];
+
+    QStringList openTitles, openStartDirs, openSelectedFilterIn, saveTitles, folderTitles;
+    QList<QStringList> openFilters;
+    QList<QColor> customColorsSeen;
+    int colorDialogs = 0;
+    QList<Message> messages;
+};
