@@ -1,0 +1,328 @@
+#include "Form2.h"
+
+#include "platform/SoundPlayer.h"
+#include "ui_Form2.h"
+
+#include <QCloseEvent>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
+#include <QtMath>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// The viewport's left edge in the layout; resizing stretches it from there to
+// the window's right edge.
+constexpr int ViewportLeft = 122;
+// Below this inner size (either side) the window is not laid out again.
+constexpr int MinLayoutSize = 150;
+
+// The map's pointer: an open hand, 32 x 32, hot spot in the palm.
+QCursor openHandCursor()
+{
+    QPixmap pixmap(32, 32);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    QPainterPath hand;
+    // Four fingers, the palm and the thumb, united into one outline.
+    const int fingerX[4] = {8, 12, 16, 20};
+    const int fingerTop[4] = {6, 3, 3, 6};
+    for (int i = 0; i < 4; ++i)
+        hand.addRoundedRect(QRectF(fingerX[i], fingerTop[i], 4, 14), 2, 2);
+    hand.addRoundedRect(QRectF(8, 12, 16, 15), 5, 5);
+    QPainterPath thumb;
+    thumb.addRoundedRect(QRectF(-2, -2, 4, 12), 2, 2);
+    hand.addPath(QTransform().translate(6.5, 15).rotate(-40).map(thumb));
+    hand = hand.simplified();
+    p.setPen(QPen(Qt::black, 1.2));
+    p.setBrush(Qt::white);
+    p.drawPath(hand);
+    p.end();
+    return QCursor(pixmap, 16, 14);
+}
+
+// Flips every colour bit of one pixel: drawing the same outline twice gives
+// back the map exactly.
+inline void invertPixel(QImage &image, int x, int y)
+{
+    auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+    line[x] ^= 0x00FFFFFFu;
+}
+
+} // namespace
+
+Form2::Form2(QWidget *mainWindow, SoundPlayer *sounds, const QImage &picture, QWidget *parent)
+    : QWidget(parent), ui(std::make_unique<Ui::Form2>()), m_mainWindow(mainWindow), m_sounds(sounds)
+{
+    ui->setupUi(this);
+    // Closing unloads the viewer; the next opening builds a fresh one.
+    setAttribute(Qt::WA_DeleteOnClose);
+
+    // Both boxes paint themselves wholly from an image of their own.
+    ui->picMap->setAttribute(Qt::WA_OpaquePaintEvent);
+    ui->picMap->installEventFilter(this);
+    ui->picMap->setCursor(openHandCursor());
+    ui->picImage->setAttribute(Qt::WA_OpaquePaintEvent);
+    ui->picImage->installEventFilter(this);
+    m_left = ui->picImage->x();
+    m_top = ui->picImage->y();
+
+    setPicture(picture);
+    placeMap();
+    if (m_mainWindow)
+        m_mainWindow->setEnabled(false);
+}
+
+Form2::~Form2()
+{
+    // Whatever way the viewer goes, the main window must not stay disabled.
+    if (m_mainWindow)
+        m_mainWindow->setEnabled(true);
+}
+
+void Form2::open(const QImage &picture)
+{
+    // The map follows the picture in view, also when the viewer was loaded
+    // earlier with another one.
+    setPicture(picture);
+    DrawViewport();
+    // Shown modeless, so the main window waits disabled.
+    if (m_mainWindow)
+        m_mainWindow->setEnabled(false);
+    show();
+    raise();
+    activateWindow();
+}
+
+void Form2::setPicture(const QImage &picture)
+{
+    m_picture = picture;
+    ui->picImage->resize(picture.size());
+    ui->picImage->update();
+
+    const QSize mapSize = ui->picMap->size();
+    m_cleanMap = buildMap(picture, mapSize);
+    m_map = m_cleanMap;
+    // One map unit is one picture pixel, so the pen's width in map units
+    // grows with the picture.
+    mapPenWidth = picture.isNull() || mapSize.isEmpty()
+                      ? float(m_drawWidth)
+                      : float(m_drawWidth) * float(picture.width()) / float(mapSize.width());
+    ui->picMap->update();
+}
+
+QImage Form2::buildMap(const QImage &picture, const QSize &size)
+{
+    if (size.isEmpty())
+        return {};
+    if (picture.isNull()) {
+        QImage blank(size, QImage::Format_RGB32);
+        blank.fill(Qt::white);
+        return blank;
+    }
+    // Smoothing a whole large photograph down to a thumbnail costs far more
+    // than it shows; sample it down to a few times the map first.
+    QImage source = picture;
+    const int sampleW = std::min(picture.width(), 4 * size.width());
+    const int sampleH = std::min(picture.height(), 4 * size.height());
+    if (sampleW < picture.width() || sampleH < picture.height())
+        source = picture.scaled(sampleW, sampleH, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    return source.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+        .convertToFormat(QImage::Format_RGB32);
+}
+
+void Form2::placeMap()
+{
+    const double height = this->height();
+    const double mapHeight = ui->picMap->height();
+    ui->picMap->move(0, qRound(height / 2 - mapHeight / 2));
+    ui->Label1->move(ui->Label1->x(), qRound(mapHeight / 2 + height / 2 + 5));
+}
+
+bool Form2::hasOutline() const
+{
+    return m_picture.width() > ui->picMap->width() || m_picture.height() > ui->picMap->height();
+}
+
+void Form2::DrawViewport()
+{
+    if (!hasOutline() || m_map.isNull())
+        return;
+    const double viewW = ui->picViewport->width();
+    const double viewH = ui->picViewport->height();
+    const double x1 = -m_left;
+    const double y1 = -m_top;
+    const double x2 = x1 + (viewW - mapPenWidth);
+    const double y2 = y1 + (viewH - m_drawWidth - mapPenWidth);
+
+    // Picture pixels to map pixels.
+    const double sx = double(m_map.width()) / m_picture.width();
+    const double sy = double(m_map.height()) / m_picture.height();
+    int left = qRound(x1 * sx);
+    int top = qRound(y1 * sy);
+    int right = qRound(x2 * sx);
+    int bottom = qRound(y2 * sy);
+    if (right < left)
+        std::swap(left, right);
+    if (bottom < top)
+        std::swap(top, bottom);
+
+    // Each outline pixel is flipped exactly once, corners included.
+    const int w = m_map.width();
+    const int h = m_map.height();
+    const int xFrom = std::max(left, 0);
+    const int xTo = std::min(right, w - 1);
+    const int yFrom = std::max(top + 1, 0);
+    const int yTo = std::min(bottom - 1, h - 1);
+    for (int y : {top, bottom}) {
+        if (y < 0 || y >= h || (y == bottom && bottom == top))
+            continue;
+        for (int x = xFrom; x <= xTo; ++x)
+            invertPixel(m_map, x, y);
+    }
+    for (int x : {left, right}) {
+        if (x < 0 || x >= w || (x == right && right == left))
+            continue;
+        for (int y = yFrom; y <= yTo; ++y)
+            invertPixel(m_map, x, y);
+    }
+    ui->picMap->update();
+}
+
+QPointF Form2::toMapUnits(const QPointF &pixel) const
+{
+    const QSize mapSize = ui->picMap->size();
+    if (mapSize.isEmpty())
+        return pixel;
+    return {pixel.x() * m_picture.width() / mapSize.width(),
+            pixel.y() * m_picture.height() / mapSize.height()};
+}
+
+void Form2::mapPressed(const QPointF &at)
+{
+    if (!hasOutline())
+        return;
+    const float x = float(at.x());
+    const float y = float(at.y());
+    const double viewW = ui->picViewport->width();
+    const double viewH = ui->picViewport->height();
+    // Inside the outline, its edges included.
+    if (x >= -m_left && y >= -m_top && x <= viewW - m_left - mapPenWidth &&
+        y <= viewH - m_top - m_drawWidth - mapPenWidth) {
+        dragging = true;
+        lastX = x;
+        lastY = y;
+    }
+}
+
+void Form2::mapMoved(const QPointF &at)
+{
+    if (!hasOutline() || !dragging)
+        return;
+    const float x = float(at.x());
+    const float y = float(at.y());
+    const double viewW = ui->picViewport->width();
+    const double viewH = ui->picViewport->height();
+    const double width = m_picture.width();
+    const double height = m_picture.height();
+
+    // The picture moves against the mouse. Checking 0 first means a picture
+    // narrower than the view ends up against the view's far edge.
+    double newLeft = m_left + lastX - x;
+    if (newLeft > 0)
+        newLeft = 0;
+    else if (newLeft < -(width - viewW))
+        newLeft = -(width - viewW);
+    double newTop = m_top + lastY - y;
+    if (newTop > 0)
+        newTop = 0;
+    else if (newTop < -(height - viewH))
+        newTop = -(height - viewH);
+
+    DrawViewport();
+    setImageOffset(newLeft, newTop);
+    DrawViewport();
+    lastX = x;
+    lastY = y;
+}
+
+void Form2::setImageOffset(double left, double top)
+{
+    m_left = left;
+    m_top = top;
+    ui->picImage->move(qRound(left), qRound(top));
+}
+
+void Form2::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    if (width() <= MinLayoutSize || height() <= MinLayoutSize)
+        return;
+    placeMap();
+    ui->picViewport->resize(width() - ViewportLeft, height());
+    // Back to the clean map, then the outline at the new view size. The
+    // picture keeps its offset.
+    m_map = m_cleanMap;
+    ui->picMap->update();
+    DrawViewport();
+}
+
+void Form2::closeEvent(QCloseEvent *event)
+{
+    if (m_sounds)
+        m_sounds->play(QStringLiteral("close.wav"));
+    if (m_mainWindow)
+        m_mainWindow->setEnabled(true);
+    event->accept();
+}
+
+void Form2::paintMap()
+{
+    QPainter p(ui->picMap);
+    if (m_map.isNull())
+        p.fillRect(ui->picMap->rect(), Qt::white);
+    else
+        p.drawImage(0, 0, m_map);
+}
+
+void Form2::paintImage(const QRect &exposed)
+{
+    // Only the part in view is drawn; the picture itself is never copied.
+    QPainter p(ui->picImage);
+    if (m_picture.isNull())
+        p.fillRect(exposed, palette().color(QPalette::Base));
+    else
+        p.drawImage(exposed.topLeft(), m_picture, exposed);
+}
+
+bool Form2::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == ui->picImage && event->type() == QEvent::Paint) {
+        paintImage(static_cast<QPaintEvent *>(event)->rect());
+        return true;
+    }
+    if (watched != ui->picMap)
+        return QWidget::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::Paint:
+        paintMap();
+        return true;
+    case QEvent::MouseButtonPress:
+        mapPressed(toMapUnits(static_cast<QMouseEvent *>(event)->position()));
+        return true;
+    case QEvent::MouseMove:
+        mapMoved(toMapUnits(static_cast<QMouseEvent *>(event)->position()));
+        return true;
+    case QEvent::MouseButtonRelease:
+        dragging = false;
+        return true;
+    default:
+        return QWidget::eventFilter(watched, event);
+    }
+}
