@@ -140,7 +140,7 @@ QString FetchUrlText(const QString &url, std::chrono::milliseconds timeout)
     // Only the program quitting ends the loop before the reply does.
     if (!reply->isFinished())
         reply->abort();
-    else
+    else if (reply->isOpen())
         readSome();
 
     if (capped)
