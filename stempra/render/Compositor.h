@@ -8,7 +8,8 @@
 // Builds the signed picture from a clean picture and the settings. Repeated
 // calls restore and re-blend only the rectangles the text covered before and
 // covers now, so a change costs in proportion to the signature's area; the
-// pixels are always exactly those of composeSignature() from scratch.
+// pixels are always exactly those of composeSignature() from scratch. A run
+// is atomic: it never lets other events in half way.
 class Compositor
 {
 public:
@@ -17,16 +18,27 @@ public:
     const QImage &clean() const { return m_clean; }
 
     // Recomposes for settings and returns the rectangle of signedImage() that
-    // changed since the previous call (the whole picture after setClean()).
+    // changed since the previous call (the whole picture after setClean(),
+    // nothing when the settings are those of the previous call).
     QRect render(const SignatureSettings &settings);
     const QImage &signedImage() const { return m_signed; }
 
 private:
     QImage m_clean;
     QImage m_signed;
+    QImage m_scratch; // reused between runs, grows to the largest text rectangle
+    SignatureSettings m_last;
     QRect m_lastTextRect;
     bool m_fresh = true;
 };
 
 // The signed picture for clean and settings, computed from scratch.
 QImage composeSignature(const QImage &clean, const SignatureSettings &settings);
+
+// Signs picture, which holds the clean picture, touching only the pixels the
+// signature covers: the result equals composeSignature(picture, settings).
+void signInPlace(QImage &picture, const SignatureSettings &settings);
+
+// The part of a picture of pictureSize that a signature with these settings
+// may change, clipped to the picture; empty when nothing would show.
+QRect signatureRect(const QSize &pictureSize, const SignatureSettings &settings);

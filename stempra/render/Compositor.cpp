@@ -1,0 +1,142 @@
+#include "render/Compositor.h"
+
+#include "render/RotatedText.h"
+#include "render/Stile.h"
+
+#include <QPainter>
+
+#include <cstring>
+
+namespace {
+
+constexpr qint32 signatureWeight = 700;
+
+// The shadow lies below and to the right along the picture's axes, one pixel
+// deeper per pass; large text gets a third pass.
+int shadowDepth(const SignatureSettings &s)
+{
+    if (!s.shadow)
+        return 0;
+    return s.pointSize > 39 ? 3 : 2;
+}
+
+QColor opaque(const QColor &c)
+{
+    return QColor::fromRgb(c.rgb() | 0xff000000u);
+}
+
+void drawPass(QPainter &p, const SignatureSettings &s, int offset)
+{
+    // Sums in double precision, handed over as single-precision reals.
+    const float x = float(double(s.posX) + offset);
+    const float y = float(double(s.posY) + offset);
+    DrawRotatedText(p, s.text, x, y, s.faceName, s.glyphHeight, signatureWeight, s.rotation * 10,
+                    s.italic ? -1 : 0, s.underline ? -1 : 0, 0);
+}
+
+void printSignature(QPainter &p, const SignatureSettings &s)
+{
+    const int depth = shadowDepth(s);
+    if (depth > 0) {
+        p.setPen(Qt::black);
+        for (int offset = 1; offset <= depth; ++offset)
+            drawPass(p, s, offset);
+    }
+    p.setPen(opaque(s.textColor));
+    drawPass(p, s, 0);
+}
+
+void copyRect(const QImage &from, QImage &to, const QRect &r)
+{
+    const auto bytes = size_t(r.width()) * sizeof(QRgb);
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        std::memcpy(reinterpret_cast<QRgb *>(to.scanLine(y)) + r.left(),
+                    reinterpret_cast<const QRgb *>(from.constScanLine(y)) + r.left(), bytes);
+}
+
+// Prints the signature over a copy of picture's pixels in rect and blends it
+// back into picture there. picture must hold clean pixels in rect. The copy
+// lives in scratch, which grows as needed and is reused.
+void signRect(QImage &picture, const QRect &rect, const SignatureSettings &s, QImage &scratch)
+{
+    if (rect.isEmpty())
+        return;
+    if (scratch.width() < rect.width() || scratch.height() < rect.height())
+        scratch = QImage(qMax(scratch.width(), rect.width()), qMax(scratch.height(), rect.height()),
+                         QImage::Format_RGB32);
+    QImage printed(scratch.bits(), rect.width(), rect.height(), scratch.bytesPerLine(),
+                   QImage::Format_RGB32);
+    const auto bytes = size_t(rect.width()) * sizeof(QRgb);
+    for (int y = 0; y < rect.height(); ++y)
+        std::memcpy(printed.scanLine(y),
+                    reinterpret_cast<const QRgb *>(picture.constScanLine(rect.top() + y)) +
+                        rect.left(),
+                    bytes);
+    {
+        QPainter p(&printed);
+        p.translate(-rect.left(), -rect.top());
+        printSignature(p, s);
+    }
+    BlendTransparent(picture, printed, s.opacity, rect.topLeft());
+}
+
+QImage asRgb32(const QImage &picture)
+{
+    return picture.format() == QImage::Format_RGB32 ? picture
+                                                    : picture.convertToFormat(QImage::Format_RGB32);
+}
+
+} // namespace
+
+QRect signatureRect(const QSize &pictureSize, const SignatureSettings &s)
+{
+    if (s.text.isEmpty() || (s.opacity & 0xff) == 0)
+        return {};
+    const QRect text = rotatedTextBounds(s.text, float(s.posX), float(s.posY), s.faceName,
+                                         s.glyphHeight, signatureWeight, s.rotation * 10,
+                                         s.italic ? -1 : 0, s.underline ? -1 : 0, 0);
+    const int depth = shadowDepth(s);
+    return text.adjusted(0, 0, depth, depth).intersected(QRect(QPoint(0, 0), pictureSize));
+}
+
+void signInPlace(QImage &picture, const SignatureSettings &settings)
+{
+    if (picture.isNull())
+        return;
+    if (picture.format() != QImage::Format_RGB32)
+        picture = picture.convertToFormat(QImage::Format_RGB32);
+    QImage scratch;
+    signRect(picture, signatureRect(picture.size(), settings), settings, scratch);
+}
+
+QImage composeSignature(const QImage &clean, const SignatureSettings &settings)
+{
+    QImage out = asRgb32(clean);
+    signInPlace(out, settings);
+    return out;
+}
+
+void Compositor::setClean(const QImage &picture)
+{
+    m_clean = asRgb32(picture);
+    m_signed = m_clean;
+    m_lastTextRect = QRect();
+    m_fresh = true;
+}
+
+QRect Compositor::render(const SignatureSettings &settings)
+{
+    if (!m_fresh && settings == m_last)
+        return {};
+    const QRect newRect = signatureRect(m_clean.size(), settings);
+    // Every run starts from the clean picture: outside the old text rectangle
+    // the signed picture already is clean.
+    if (!m_lastTextRect.isEmpty())
+        copyRect(m_clean, m_signed, m_lastTextRect);
+    signRect(m_signed, newRect, settings, m_scratch);
+    const QRect changed = m_fresh ? m_signed.rect() : (m_lastTextRect | newRect);
+    m_lastTextRect = newRect;
+    m_last = settings;
+    m_fresh = false;
+    return changed;
+}

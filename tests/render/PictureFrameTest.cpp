@@ -1,0 +1,82 @@
+#include "render/PictureFrame.h"
+
+#include "RenderTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+bool allColour(const QImage &img, const QRect &r, QRgb colour)
+{
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            if (img.pixel(x, y) != colour)
+                return false;
+    return true;
+}
+
+void expectFramed(const QImage &framed, const QImage &picture, int c, QRgb colour)
+{
+    const int w = picture.width(), h = picture.height();
+    ASSERT_EQ(framed.size(), QSize(w + c, h + c));
+    ASSERT_EQ(framed.format(), QImage::Format_RGB32);
+    const QRect inner(c, c, w - c, h - c);
+    EXPECT_TRUE(allColour(framed, QRect(0, 0, w + c, c), colour));
+    EXPECT_TRUE(allColour(framed, QRect(0, inner.bottom() + 1, w + c, c), colour));
+    EXPECT_TRUE(allColour(framed, QRect(0, 0, c, h + c), colour));
+    EXPECT_TRUE(allColour(framed, QRect(inner.right() + 1, 0, c, h + c), colour));
+    const QImage scaled =
+        picture.scaled(inner.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    EXPECT_EQ(framed.copy(inner), scaled.convertToFormat(QImage::Format_RGB32));
+}
+
+} // namespace
+
+TEST(PictureFrame, BandAroundTheScaledPhotograph)
+{
+    const QImage picture = testPicture(1024, 768);
+    const QColor colour(200, 30, 60);
+    const QImage framed = framePicture(picture, 20, colour);
+    EXPECT_EQ(framed.size(), QSize(1044, 788));
+    expectFramed(framed, picture, 20, colour.rgb());
+    // The photograph's corners land at the inner corners, unmirrored.
+    EXPECT_NEAR(qRed(framed.pixel(20, 20)), qRed(picture.pixel(0, 0)), 3);
+    EXPECT_NEAR(qGreen(framed.pixel(1023, 767)), qGreen(picture.pixel(1023, 767)), 3);
+    EXPECT_NEAR(qRed(framed.pixel(1023, 20)), qRed(picture.pixel(1023, 0)), 3);
+
+    const QImage thin = framePicture(picture, 1, Qt::black);
+    EXPECT_EQ(thin.size(), QSize(1025, 769));
+    expectFramed(thin, picture, 1, qRgb(0, 0, 0));
+}
+
+TEST(PictureFrame, PictureNoLargerThanTheBandGivesOnlyTheFrameColour)
+{
+    const QColor colour(10, 200, 90);
+    for (QSize size : {QSize(30, 30), QSize(50, 400), QSize(400, 50), QSize(1, 1)}) {
+        const QImage framed = framePicture(testPicture(size.width(), size.height()), 50, colour);
+        ASSERT_EQ(framed.size(), size + QSize(50, 50));
+        EXPECT_TRUE(allColour(framed, framed.rect(), colour.rgb())) << size.width();
+    }
+    // One pixel more than the band leaves one pixel of photograph.
+    const QImage picture = testPicture(51, 60);
+    const QImage framed = framePicture(picture, 50, colour);
+    expectFramed(framed, picture, 50, colour.rgb());
+    EXPECT_TRUE(framePicture(QImage(), 20, colour).isNull());
+}
+
+TEST(PictureFrame, ReusesTheCallersCanvas)
+{
+    const QImage picture = testPicture(300, 200);
+    QImage canvas;
+    framePicture(picture, 10, Qt::white, canvas);
+    const uchar *buffer = canvas.constBits();
+    // A second, differently coloured frame into the same canvas: every band
+    // pixel is overwritten, and no allocation is needed.
+    framePicture(picture.mirrored(), 10, Qt::blue, canvas);
+    EXPECT_EQ(canvas.constBits(), buffer);
+    expectFramed(canvas, picture.mirrored(), 10, QColor(Qt::blue).rgb());
+    // Framing a picture into itself works too.
+    QImage self = picture;
+    framePicture(self, 7, Qt::red, self);
+    expectFramed(self, picture, 7, QColor(Qt::red).rgb());
+}
