@@ -22,6 +22,11 @@ public:
     // Asks for a file name with the save dialog; "" when the user cancels.
     QString askFileName(QWidget *owner, const QString &title) const;
 
+    // Makes every later save fail once this many bytes of the file are
+    // written, as a full disk would; negative turns it off. For tests.
+    void setWriteFailureAfter(qint64 bytes) { m_failAfter = bytes; }
+
 private:
     Dialogs *m_dialogs;
+    qint64 m_failAfter = -1;
 };

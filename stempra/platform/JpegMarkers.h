@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QtGlobal>
+
+// Looks at the segments of a JPEG stream for what the decoder does not tell.
+namespace JpegMarkers {
+// True when an Adobe segment precedes the first scan; CMYK data in such a
+// file holds inverted ink values, as Photoshop writes them.
+bool hasAdobeSegment(const uchar *data, qint64 size);
+// True when an end-of-image marker follows the first scan, i.e. the file
+// did not stop in the middle of its picture data.
+bool hasEndAfterScan(const uchar *data, qint64 size);
+} // namespace JpegMarkers

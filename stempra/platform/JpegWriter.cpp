@@ -1,0 +1,136 @@
+#include "platform/JpegWriter.h"
+
+#include "platform/Dialogs.h"
+#include "platform/QtDialogs.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <turbojpeg.h>
+
+namespace {
+
+QString shown(const QString &path)
+{
+    return QDir::toNativeSeparators(path);
+}
+
+QString cannotSave(const QString &path, const QString &reason)
+{
+    return QStringLiteral("Impossibile salvare l'immagine \"%1\": %2.").arg(shown(path), reason);
+}
+
+QString reasonFor(const QFileDevice &file, const QString &path)
+{
+    switch (file.error()) {
+    case QFileDevice::PermissionsError:
+        return QStringLiteral("accesso negato");
+    case QFileDevice::ResourceError:
+        return QStringLiteral("spazio su disco esaurito");
+    case QFileDevice::OpenError:
+        if (!QFileInfo(QFileInfo(path).absolutePath()).isDir())
+            return QStringLiteral("la cartella non esiste");
+        if (!QFileInfo(QFileInfo(path).absolutePath()).isWritable())
+            return QStringLiteral("accesso negato");
+        return QStringLiteral("impossibile creare il file");
+    default:
+        return QStringLiteral("errore di scrittura");
+    }
+}
+
+// The compressor and its output buffer stay with the thread: the preview
+// and a batch save picture after picture without allocating afresh.
+struct Compressor
+{
+    tjhandle handle = tjInitCompress();
+    unsigned char *buffer = nullptr;
+    unsigned long capacity = 0;
+    ~Compressor()
+    {
+        tjFree(buffer);
+        if (handle)
+            tjDestroy(handle);
+    }
+};
+
+Compressor &compressor()
+{
+    thread_local Compressor c;
+    return c;
+}
+
+} // namespace
+
+JpegWriter::JpegWriter(Dialogs *dialogs) : m_dialogs(dialogs) {}
+
+QString JpegWriter::save(const QImage &picture, const QString &path, int quality) const
+{
+    if (path.isEmpty())
+        return QStringLiteral("Nessun nome di file indicato per salvare l'immagine.");
+    if (picture.isNull())
+        return cannotSave(path, QStringLiteral("non c'è nessuna immagine"));
+    if (QFileInfo(path).isDir())
+        return cannotSave(path, QStringLiteral("esiste già una cartella con questo nome"));
+
+    QImage converted;
+    const QImage *source = &picture;
+    if (picture.format() != QImage::Format_RGB32) {
+        converted = picture.convertToFormat(QImage::Format_RGB32);
+        if (converted.isNull())
+            return cannotSave(path, QStringLiteral("memoria insufficiente"));
+        source = &converted;
+    }
+
+    Compressor &c = compressor();
+    if (!c.handle)
+        return cannotSave(path, QStringLiteral("memoria insufficiente"));
+    // libjpeg's scale starts at 1; 0 means the lowest quality there is.
+    const int tjQuality = std::clamp(quality, 1, 100);
+    // Full-resolution colour: a thin coloured signature keeps its edges
+    // instead of bleeding into the photo around it.
+    unsigned long size = c.capacity;
+    if (tjCompress2(c.handle, source->constBits(), source->width(), int(source->bytesPerLine()),
+                    source->height(), TJPF_BGRX, &c.buffer, &size, TJSAMP_444, tjQuality, 0) != 0) {
+        c.capacity = 0; // the buffer may have been replaced; start over
+        tjFree(c.buffer);
+        c.buffer = nullptr;
+        return cannotSave(path, QStringLiteral("compressione non riuscita"));
+    }
+    // TurboJPEG grows the buffer as it needs; it holds at least what it wrote.
+    c.capacity = std::max(c.capacity, size);
+
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return cannotSave(path, reasonFor(file, path));
+    const auto *bytes = reinterpret_cast<const char *>(c.buffer);
+    const qint64 total = qint64(size);
+    qint64 toWrite = total;
+    if (m_failAfter >= 0 && m_failAfter < total)
+        toWrite = m_failAfter;
+    qint64 written = 0;
+    while (written < toWrite) {
+        const qint64 n = file.write(bytes + written, toWrite - written);
+        if (n <= 0)
+            break;
+        written += n;
+    }
+    if (written < total) {
+        const QString reason = m_failAfter >= 0 && written == m_failAfter
+                                   ? QStringLiteral("spazio su disco esaurito")
+                                   : reasonFor(file, path);
+        file.cancelWriting();
+        return cannotSave(path, reason);
+    }
+    if (!file.commit())
+        return cannotSave(path, reasonFor(file, path));
+    return QString();
+}
+
+QString JpegWriter::askFileName(QWidget *owner, const QString &title) const
+{
+    if (m_dialogs)
+        return m_dialogs->saveFile(owner, title);
+    QtDialogs desktop;
+    return desktop.saveFile(owner, title);
+}

@@ -1,0 +1,306 @@
+#include "platform/PictureLoader.h"
+
+#include "platform/JpegMarkers.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QPainter>
+
+#include <cstring>
+#include <mutex>
+#include <turbojpeg.h>
+
+namespace {
+
+// Room for metadata and unusually poor compression on top of the pixels
+// themselves; anything larger is not a picture we could show anyway.
+constexpr qint64 SlackBytes = 64LL * 1024 * 1024;
+
+qint64 maxFileBytes(qint64 pixelBudget)
+{
+    return SlackBytes + 4 * std::max<qint64>(pixelBudget, 0);
+}
+
+QString shown(const QString &path)
+{
+    return QDir::toNativeSeparators(path);
+}
+
+QString notAPicture(const QString &path)
+{
+    return QStringLiteral("Il file \"%1\" non è un'immagine o è in un formato non supportato.")
+        .arg(shown(path));
+}
+
+QString truncated(const QString &path)
+{
+    return QStringLiteral("L'immagine \"%1\" è incompleta: il file è troncato.").arg(shown(path));
+}
+
+QString corrupt(const QString &path)
+{
+    return QStringLiteral("L'immagine \"%1\" è danneggiata e non può essere letta.")
+        .arg(shown(path));
+}
+
+QString tooLarge(const QString &path, qint64 width, qint64 height)
+{
+    return QStringLiteral("L'immagine \"%1\" è troppo grande (%2 × %3 pixel).")
+        .arg(shown(path))
+        .arg(width)
+        .arg(height);
+}
+
+QString noMemory(const QString &path)
+{
+    return QStringLiteral("Memoria insufficiente per caricare l'immagine \"%1\".").arg(shown(path));
+}
+
+PictureLoader::Result failure(QString message)
+{
+    return {QImage(), std::move(message)};
+}
+
+struct Decompressor
+{
+    tjhandle handle = tjInitDecompress();
+    ~Decompressor()
+    {
+        if (handle)
+            tjDestroy(handle);
+    }
+};
+
+// One per thread, so batch workers decode side by side without locking.
+tjhandle decompressor()
+{
+    thread_local Decompressor d;
+    return d.handle;
+}
+
+bool looksLikeJpeg(const QByteArray &data)
+{
+    return data.size() >= 3 && uchar(data[0]) == 0xFF && uchar(data[1]) == 0xD8 &&
+           uchar(data[2]) == 0xFF;
+}
+
+// Cameras often leave a few stray bytes between segments, and some editors
+// write slightly malformed metadata; the picture itself decodes whole.
+bool harmlessWarning(const char *text)
+{
+    static const char *const harmless[] = {
+        "extraneous bytes before marker",
+        "bad ICC marker",
+        "Invalid SOS parameters for sequential JPEG",
+        "Unknown Adobe color transform code",
+    };
+    for (const char *h : harmless)
+        if (std::strstr(text, h))
+            return true;
+    return false;
+}
+
+bool reportsTruncation(const char *text)
+{
+    return std::strstr(text, "Premature end of JPEG file") != nullptr;
+}
+
+inline uint mul255(uint a, uint b)
+{
+    const uint t = a * b + 128;
+    return (t + (t >> 8)) >> 8;
+}
+
+// Turns the decoded CMYK bytes into RGB32 in place. Photoshop stores inverted
+// ink (255 = none) and marks such files with its Adobe segment.
+void cmykToRgb32(QImage &image, bool inverted)
+{
+    for (int y = 0; y < image.height(); ++y) {
+        uchar *p = image.scanLine(y);
+        auto *out = reinterpret_cast<QRgb *>(p);
+        for (int x = 0; x < image.width(); ++x, p += 4) {
+            uint c = p[0], m = p[1], ye = p[2], k = p[3];
+            if (!inverted) {
+                c = 255 - c;
+                m = 255 - m;
+                ye = 255 - ye;
+                k = 255 - k;
+            }
+            out[x] = qRgb(mul255(c, k), mul255(m, k), mul255(ye, k));
+        }
+    }
+}
+
+PictureLoader::Result decodeJpeg(const QString &path, const QByteArray &data, QImage &&reuse,
+                                 qint64 pixelBudget)
+{
+    tjhandle tj = decompressor();
+    if (!tj)
+        return failure(noMemory(path));
+    const auto *bytes = reinterpret_cast<const unsigned char *>(data.constData());
+    const auto size = static_cast<unsigned long>(data.size());
+
+    int width = 0, height = 0, subsamp = 0, colorspace = 0;
+    if (tjDecompressHeader3(tj, bytes, size, &width, &height, &subsamp, &colorspace) != 0) {
+        const char *text = tjGetErrorStr2(tj);
+        if (tjGetErrorCode(tj) != TJERR_WARNING || !harmlessWarning(text))
+            return failure(reportsTruncation(text) ? truncated(path) : corrupt(path));
+    }
+    if (width <= 0 || height <= 0)
+        return failure(corrupt(path));
+    if (qint64(width) * height > pixelBudget)
+        return failure(tooLarge(path, width, height));
+
+    QImage image;
+    if (reuse.width() == width && reuse.height() == height &&
+        reuse.format() == QImage::Format_RGB32)
+        image = std::move(reuse);
+    reuse = QImage(); // let a mismatched buffer go before the new one is made
+    if (image.isNull())
+        image = QImage(width, height, QImage::Format_RGB32);
+    if (image.isNull())
+        return failure(noMemory(path));
+
+    const bool cmyk = colorspace == TJCS_CMYK || colorspace == TJCS_YCCK;
+    const int pixelFormat = cmyk ? TJPF_CMYK : TJPF_BGRX; // BGRX is RGB32 on little-endian
+    static_assert(Q_BYTE_ORDER == Q_LITTLE_ENDIAN, "TJPF_BGRX matches RGB32 only on little-endian");
+
+    // bits() detaches a shared buffer, so a caller's copy is never overwritten.
+    if (tjDecompress2(tj, bytes, size, image.bits(), width, int(image.bytesPerLine()), height,
+                      pixelFormat, TJFLAG_LIMITSCANS) != 0) {
+        const char *text = tjGetErrorStr2(tj);
+        if (tjGetErrorCode(tj) != TJERR_WARNING)
+            return failure(reportsTruncation(text) ? truncated(path) : corrupt(path));
+        // The decoder fills what it could not read with grey; refuse that
+        // rather than let a half-grey picture be signed unnoticed.
+        if (reportsTruncation(text))
+            return failure(truncated(path));
+        if (!harmlessWarning(text))
+            return failure(corrupt(path));
+        // Only the first warning is reported: make sure a harmless one did
+        // not hide a file that stops early.
+        if (!JpegMarkers::hasEndAfterScan(bytes, data.size()))
+            return failure(truncated(path));
+    }
+    if (cmyk)
+        cmykToRgb32(image, JpegMarkers::hasAdobeSegment(bytes, data.size()));
+    return {std::move(image), QString()};
+}
+
+void allowLargeReads(qint64 pixelBudget)
+{
+    // Qt refuses large pictures on its own; our budget is the limit that counts.
+    static std::once_flag once;
+    std::call_once(once, [pixelBudget] {
+        const qint64 mb = std::max(pixelBudget, PictureLoader::DefaultPixelBudget) * 8 >> 20;
+        QImageReader::setAllocationLimit(int(std::min<qint64>(mb + 1, INT_MAX)));
+    });
+}
+
+PictureLoader::Result decodeOther(const QString &path, QByteArray &data, qint64 pixelBudget)
+{
+    allowLargeReads(pixelBudget);
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    if (!reader.canRead())
+        return failure(notAPicture(path));
+    const QSize size = reader.size();
+    if (size.isValid() && qint64(size.width()) * size.height() > pixelBudget)
+        return failure(tooLarge(path, size.width(), size.height()));
+
+    QImage read = reader.read();
+    if (read.isNull()) {
+        if (reader.error() == QImageReader::UnsupportedFormatError)
+            return failure(notAPicture(path));
+        return failure(corrupt(path));
+    }
+    if (qint64(read.width()) * read.height() > pixelBudget)
+        return failure(tooLarge(path, read.width(), read.height()));
+
+    if (!read.hasAlphaChannel()) {
+        QImage rgb = read.convertToFormat(QImage::Format_RGB32);
+        if (rgb.isNull())
+            return failure(noMemory(path));
+        return {std::move(rgb), QString()};
+    }
+    // Transparent parts show as white paper, as a photo print would.
+    QImage flat(read.size(), QImage::Format_RGB32);
+    if (flat.isNull())
+        return failure(noMemory(path));
+    flat.fill(Qt::white);
+    QPainter painter(&flat);
+    painter.drawImage(0, 0, read);
+    painter.end();
+    return {std::move(flat), QString()};
+}
+
+// Reads the whole file with one read; the message names what went wrong.
+QString readFile(const QString &path, qint64 pixelBudget, QByteArray &data)
+{
+    const QFileInfo info(path);
+    if (path.isEmpty() || !info.exists())
+        return QStringLiteral("Il file \"%1\" non esiste.").arg(shown(path));
+    if (info.isDir())
+        return QStringLiteral("\"%1\" è una cartella, non un'immagine.").arg(shown(path));
+    if (info.size() > maxFileBytes(pixelBudget))
+        return QStringLiteral("Il file \"%1\" è troppo grande per essere un'immagine.")
+            .arg(shown(path));
+
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+        if (file.error() == QFileDevice::PermissionsError || !info.isReadable())
+            return QStringLiteral("Impossibile leggere il file \"%1\": accesso negato.")
+                .arg(shown(path));
+        return QStringLiteral("Impossibile leggere il file \"%1\".").arg(shown(path));
+    }
+    const qint64 expected = file.size();
+    if (expected > maxFileBytes(pixelBudget))
+        return QStringLiteral("Il file \"%1\" è troppo grande per essere un'immagine.")
+            .arg(shown(path));
+    data = QByteArray();
+    try {
+        data.resize(expected);
+    } catch (const std::bad_alloc &) {
+        return noMemory(path);
+    }
+    qint64 got = 0;
+    while (got < expected) {
+        const qint64 n = file.read(data.data() + got, expected - got);
+        if (n < 0)
+            return QStringLiteral("Impossibile leggere il file \"%1\".").arg(shown(path));
+        if (n == 0)
+            break; // shrank while we read: what is there gets judged as it is
+        got += n;
+    }
+    data.truncate(got);
+    if (data.isEmpty())
+        return QStringLiteral("Il file \"%1\" è vuoto.").arg(shown(path));
+    return QString();
+}
+
+} // namespace
+
+PictureLoader::Result PictureLoader::load(const QString &path, qint64 pixelBudget)
+{
+    return loadInto(path, QImage(), pixelBudget);
+}
+
+PictureLoader::Result PictureLoader::loadInto(const QString &path, QImage &&reuse,
+                                              qint64 pixelBudget)
+{
+    try {
+        QByteArray data;
+        if (QString error = readFile(path, pixelBudget, data); !error.isEmpty())
+            return failure(std::move(error));
+        if (looksLikeJpeg(data))
+            return decodeJpeg(path, data, std::move(reuse), pixelBudget);
+        reuse = QImage();
+        return decodeOther(path, data, pixelBudget);
+    } catch (const std::bad_alloc &) {
+        return failure(noMemory(path));
+    }
+}

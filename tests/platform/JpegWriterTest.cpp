@@ -1,0 +1,220 @@
+#include "TestPictures.h"
+
+#include "platform/Dialogs.h"
+#include "platform/JpegWriter.h"
+#include "platform/PictureLoader.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImageReader>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+using namespace TestPictures;
+
+namespace {
+
+class JpegWriterTest : public ::testing::Test
+{
+protected:
+    QString file(const QString &name) const { return m_dir.filePath(name); }
+    QStringList entries() const
+    {
+        return QDir(m_dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    }
+
+    QTemporaryDir m_dir;
+    JpegWriter m_writer;
+    const QImage m_photo = photoLike(200, 150);
+};
+
+} // namespace
+
+TEST_F(JpegWriterTest, WritesExactlyTheGivenPathReadableByAnyJpegReader)
+{
+    const QStringList names = {QStringLiteral("foto finale.v2"),
+                               QStringLiteral("ritratto già firmato"), QStringLiteral("im1.tmp")};
+    for (const QString &name : names) {
+        const QString path = file(name);
+        ASSERT_EQ(m_writer.save(m_photo, path, 90), QString()) << name.toStdString();
+
+        const PictureLoader::Result ours = PictureLoader::load(path);
+        ASSERT_TRUE(ours.ok()) << ours.error.toStdString();
+        EXPECT_GT(psnr(ours.image, m_photo), 35.0) << name.toStdString();
+
+        QImageReader reader(path);
+        reader.setDecideFormatFromContent(true);
+        EXPECT_EQ(reader.format(), QByteArray("jpeg")) << name.toStdString();
+        const QImage theirs = reader.read();
+        ASSERT_FALSE(theirs.isNull()) << reader.errorString().toStdString();
+        EXPECT_GT(psnr(theirs.convertToFormat(QImage::Format_RGB32), m_photo), 35.0);
+    }
+    // Nothing but the named files: no extension added, no temporary left.
+    QStringList expected = names;
+    expected.sort();
+    EXPECT_EQ(entries(), expected);
+}
+
+TEST_F(JpegWriterTest, ReplacesAnExistingFile)
+{
+    const QString path = file("copia.jpg");
+    ASSERT_TRUE(writeFile(path, QByteArray(5000, 'x')));
+    ASSERT_EQ(m_writer.save(m_photo, path, 90), QString());
+    const PictureLoader::Result r = PictureLoader::load(path);
+    ASSERT_TRUE(r.ok()) << r.error.toStdString();
+    EXPECT_GT(psnr(r.image, m_photo), 35.0);
+    EXPECT_EQ(entries(), QStringList{QStringLiteral("copia.jpg")});
+}
+
+TEST_F(JpegWriterTest, FailureMidWriteLeavesTheOldFileAndNoTemporary)
+{
+    const QString path = file("originale.jpg");
+    const QByteArray old = jpeg(photoLike(64, 64, 3));
+    ASSERT_TRUE(writeFile(path, old));
+
+    for (qint64 failAfter : {0, 1, 100, 4096}) {
+        m_writer.setWriteFailureAfter(failAfter);
+        const QString error = m_writer.save(m_photo, path, 90);
+        EXPECT_TRUE(error.contains(path)) << error.toStdString();
+        EXPECT_TRUE(error.contains(QStringLiteral("spazio su disco"))) << error.toStdString();
+        EXPECT_EQ(readFile(path), old) << failAfter;
+        EXPECT_EQ(entries(), QStringList{QStringLiteral("originale.jpg")}) << failAfter;
+    }
+    m_writer.setWriteFailureAfter(-1);
+    EXPECT_EQ(m_writer.save(m_photo, path, 90), QString());
+    EXPECT_NE(readFile(path), old);
+}
+
+TEST_F(JpegWriterTest, UnwritablePlacesAreReportedByName)
+{
+    // A parent that is a regular file stops root as well as anyone else.
+    const QString notAFolder = file("documento");
+    ASSERT_TRUE(writeFile(notAFolder, "testo"));
+    const QString inside = notAFolder + QStringLiteral("/foto.jpg");
+    QString error = m_writer.save(m_photo, inside, 90);
+    EXPECT_TRUE(error.contains(inside)) << error.toStdString();
+    EXPECT_EQ(readFile(notAFolder), QByteArray("testo"));
+
+    const QString missing = file("manca/foto.jpg");
+    error = m_writer.save(m_photo, missing, 90);
+    EXPECT_TRUE(error.contains(missing)) << error.toStdString();
+    EXPECT_TRUE(error.contains(QStringLiteral("cartella non esiste"))) << error.toStdString();
+
+    // A folder of that name is not replaced by a file.
+    ASSERT_TRUE(QDir(m_dir.path()).mkdir(QStringLiteral("album")));
+    error = m_writer.save(m_photo, file("album"), 90);
+    EXPECT_TRUE(error.contains(file("album"))) << error.toStdString();
+    EXPECT_TRUE(QFileInfo(file("album")).isDir());
+
+    EXPECT_FALSE(m_writer.save(QImage(), file("vuota.jpg"), 90).isEmpty());
+    EXPECT_FALSE(QFile::exists(file("vuota.jpg")));
+    EXPECT_FALSE(m_writer.save(m_photo, QString(), 90).isEmpty());
+}
+
+TEST_F(JpegWriterTest, ReadOnlyFolderKeepsTheOldFile)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "permissions do not stop root";
+    const QString folder = file("sola-lettura");
+    ASSERT_TRUE(QDir().mkdir(folder));
+    const QString path = folder + QStringLiteral("/foto.jpg");
+    const QByteArray old = jpeg(photoLike(32, 32));
+    ASSERT_TRUE(writeFile(path, old));
+    ASSERT_TRUE(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    const QString error = m_writer.save(m_photo, path, 90);
+    QFile::setPermissions(folder,
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    EXPECT_TRUE(error.contains(path)) << error.toStdString();
+    EXPECT_EQ(readFile(path), old);
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"foto.jpg"});
+}
+
+TEST_F(JpegWriterTest, QualityRunsFromZeroToHundredAndSizeFallsWithIt)
+{
+    qint64 previous = std::numeric_limits<qint64>::max();
+    for (int quality : {100, 90, 60, 30, 10, 0}) {
+        const QString path = file(QStringLiteral("q%1").arg(quality));
+        ASSERT_EQ(m_writer.save(m_photo, path, quality), QString()) << quality;
+        ASSERT_TRUE(PictureLoader::load(path).ok()) << quality;
+        const qint64 size = QFileInfo(path).size();
+        EXPECT_LT(size, previous) << quality;
+        previous = size;
+    }
+    // 0 is the bottom of the scale, the same as 1.
+    ASSERT_EQ(m_writer.save(m_photo, file("q1"), 1), QString());
+    EXPECT_EQ(readFile(file("q1")), readFile(file("q0")));
+}
+
+TEST_F(JpegWriterTest, ThinColouredTextKeepsItsColour)
+{
+    // A one-pixel red line over a grey photo: with halved colour resolution
+    // it would come back a washed-out pink.
+    QImage picture(64, 64, QImage::Format_RGB32);
+    picture.fill(qRgb(128, 128, 128));
+    for (int x = 0; x < 64; ++x)
+        picture.setPixel(x, 31, qRgb(230, 20, 20));
+    ASSERT_EQ(m_writer.save(picture, file("firma.jpg"), 90), QString());
+    const PictureLoader::Result r = PictureLoader::load(file("firma.jpg"));
+    ASSERT_TRUE(r.ok());
+    for (int x = 4; x < 60; x += 7) {
+        const QRgb p = r.image.pixel(x, 31);
+        EXPECT_GT(qRed(p), 190) << x;
+        EXPECT_LT(qGreen(p), 70) << x;
+    }
+}
+
+TEST_F(JpegWriterTest, ConvertsOtherFormatsBeforeEncoding)
+{
+    for (QImage::Format format :
+         {QImage::Format_ARGB32_Premultiplied, QImage::Format_RGB888, QImage::Format_Grayscale8}) {
+        const QImage picture = m_photo.convertToFormat(format);
+        const QString path = file(QStringLiteral("formato-%1.jpg").arg(int(format)));
+        ASSERT_EQ(m_writer.save(picture, path, 95), QString()) << format;
+        const PictureLoader::Result r = PictureLoader::load(path);
+        ASSERT_TRUE(r.ok());
+        EXPECT_GT(psnr(r.image, picture.convertToFormat(QImage::Format_RGB32)), 35.0) << format;
+    }
+}
+
+namespace {
+
+class AnsweringDialogs : public Dialogs
+{
+public:
+    QString openFile(QWidget *, const QString &, const QString &, const QStringList &,
+                     QString *) override
+    {
+        return {};
+    }
+    QString saveFile(QWidget *, const QString &title) override
+    {
+        titles << title;
+        return answer;
+    }
+    QString chooseFolder(QWidget *, const QString &) override { return {}; }
+    QColor chooseColor(QWidget *, QColor[16]) override { return {}; }
+    void message(QWidget *, Icon, const QString &) override {}
+
+    QString answer;
+    QStringList titles;
+};
+
+} // namespace
+
+TEST_F(JpegWriterTest, AsksThroughTheDialogsAndPassesTheAnswerUnchanged)
+{
+    AnsweringDialogs dialogs;
+    JpegWriter writer(&dialogs);
+    dialogs.answer = file("senza estensione");
+    const QString title = QStringLiteral("Salva con nome...");
+    const QString chosen = writer.askFileName(nullptr, title);
+    EXPECT_EQ(chosen, dialogs.answer);
+    EXPECT_EQ(dialogs.titles, QStringList{title});
+    ASSERT_EQ(writer.save(m_photo, chosen, 90), QString());
+    EXPECT_TRUE(QFileInfo::exists(dialogs.answer));
+
+    dialogs.answer.clear();
+    EXPECT_EQ(writer.askFileName(nullptr, title), QString());
+}

@@ -1,0 +1,256 @@
+#include "TestPictures.h"
+
+#include "platform/JpegMarkers.h"
+#include "platform/PictureLoader.h"
+
+#include <QFile>
+#include <QImageWriter>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+using namespace TestPictures;
+
+namespace {
+
+class PictureLoaderTest : public ::testing::Test
+{
+protected:
+    QString file(const QString &name) const { return m_dir.filePath(name); }
+    QString write(const QString &name, const QByteArray &bytes) const
+    {
+        const QString path = file(name);
+        EXPECT_TRUE(writeFile(path, bytes));
+        return path;
+    }
+    // Loads a file that must be refused and checks that the message names it.
+    QString refusal(const QString &path, qint64 budget = PictureLoader::DefaultPixelBudget) const
+    {
+        const PictureLoader::Result r = PictureLoader::load(path, budget);
+        EXPECT_FALSE(r.ok());
+        EXPECT_TRUE(r.image.isNull());
+        EXPECT_TRUE(r.error.contains(path)) << r.error.toStdString();
+        return r.error;
+    }
+
+    QTemporaryDir m_dir;
+};
+
+QRgb at(const QImage &image, int x, int y)
+{
+    return image.pixel(x, y);
+}
+
+bool near(QRgb p, int r, int g, int b, int tolerance = 12)
+{
+    return std::abs(qRed(p) - r) <= tolerance && std::abs(qGreen(p) - g) <= tolerance &&
+           std::abs(qBlue(p) - b) <= tolerance;
+}
+
+} // namespace
+
+TEST_F(PictureLoaderTest, DecodesBaselineProgressiveAndSubsampledJpegsIntoRgb32)
+{
+    const QImage source = photoLike(160, 120);
+    struct Case
+    {
+        const char *name;
+        int subsamp;
+        int flags;
+    } cases[] = {{"baseline.jpg", TJSAMP_444, 0},
+                 {"progressive.jpg", TJSAMP_420, TJFLAG_PROGRESSIVE},
+                 {"subsampled.jpg", TJSAMP_422, 0}};
+    for (const Case &c : cases) {
+        const QString path = write(c.name, jpeg(source, c.subsamp, 95, c.flags));
+        const PictureLoader::Result r = PictureLoader::load(path);
+        ASSERT_TRUE(r.ok()) << c.name << ": " << r.error.toStdString();
+        EXPECT_EQ(r.image.format(), QImage::Format_RGB32) << c.name;
+        EXPECT_EQ(r.image.size(), source.size()) << c.name;
+        EXPECT_GT(psnr(r.image, source), 32.0) << c.name;
+    }
+}
+
+TEST_F(PictureLoaderTest, DecodesGrayscaleAsEqualChannels)
+{
+    const QImage source = photoLike(64, 48);
+    const PictureLoader::Result r =
+        PictureLoader::load(write("grey.jpg", jpeg(source, TJSAMP_GRAY)));
+    ASSERT_TRUE(r.ok()) << r.error.toStdString();
+    ASSERT_EQ(r.image.format(), QImage::Format_RGB32);
+    for (int y = 0; y < r.image.height(); y += 7)
+        for (int x = 0; x < r.image.width(); x += 5) {
+            const QRgb p = at(r.image, x, y);
+            EXPECT_EQ(qRed(p), qGreen(p));
+            EXPECT_EQ(qGreen(p), qBlue(p));
+            const QRgb q = source.pixel(x, y);
+            EXPECT_NEAR(qRed(p), 0.299 * qRed(q) + 0.587 * qGreen(q) + 0.114 * qBlue(q), 10)
+                << x << "," << y;
+        }
+}
+
+TEST_F(PictureLoaderTest, DecodesPhotoshopStyleCmykToTheRightColours)
+{
+    // Four bands in inverted ink values (255 = no ink), as Photoshop stores
+    // them: red, green, blue, mid grey.
+    const int w = 64, h = 64;
+    const uchar bands[4][4] = {
+        {255, 0, 0, 255},     // no cyan, full magenta and yellow: red
+        {0, 255, 0, 255},     // green
+        {0, 0, 255, 255},     // blue
+        {255, 255, 255, 128}, // half black: grey
+    };
+    QByteArray cmyk(w * h * 4, Qt::Uninitialized);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            std::memcpy(cmyk.data() + (y * w + x) * 4, bands[y / 16], 4);
+    const QByteArray bytes = compress(reinterpret_cast<const uchar *>(cmyk.constData()), w, w * 4,
+                                      h, TJPF_CMYK, TJSAMP_444, 100);
+    ASSERT_FALSE(bytes.isEmpty());
+    EXPECT_TRUE(JpegMarkers::hasAdobeSegment(reinterpret_cast<const uchar *>(bytes.constData()),
+                                             bytes.size()));
+
+    const PictureLoader::Result r = PictureLoader::load(write("cmyk.jpg", bytes));
+    ASSERT_TRUE(r.ok()) << r.error.toStdString();
+    ASSERT_EQ(r.image.format(), QImage::Format_RGB32);
+    EXPECT_TRUE(near(at(r.image, 30, 8), 255, 0, 0)) << std::hex << at(r.image, 30, 8);
+    EXPECT_TRUE(near(at(r.image, 30, 24), 0, 255, 0)) << std::hex << at(r.image, 30, 24);
+    EXPECT_TRUE(near(at(r.image, 30, 40), 0, 0, 255)) << std::hex << at(r.image, 30, 40);
+    EXPECT_TRUE(near(at(r.image, 30, 56), 128, 128, 128)) << std::hex << at(r.image, 30, 56);
+}
+
+TEST_F(PictureLoaderTest, ReadsOtherFormatsAndDetectsJpegByContent)
+{
+    const QImage source = photoLike(50, 30);
+    // A PNG named like a JPEG and a JPEG named like a PNG.
+    const QString png = file("really-a-png.jpg");
+    ASSERT_TRUE(QImageWriter(png, "png").write(source));
+    const PictureLoader::Result p = PictureLoader::load(png);
+    ASSERT_TRUE(p.ok()) << p.error.toStdString();
+    EXPECT_EQ(p.image.format(), QImage::Format_RGB32);
+    EXPECT_EQ(p.image, source);
+
+    const PictureLoader::Result j = PictureLoader::load(write("really-a-jpeg.png", jpeg(source)));
+    ASSERT_TRUE(j.ok()) << j.error.toStdString();
+    EXPECT_GT(psnr(j.image, source), 32.0);
+}
+
+TEST_F(PictureLoaderTest, TransparentPartsOfOtherFormatsBecomeWhite)
+{
+    QImage source(8, 8, QImage::Format_ARGB32);
+    source.fill(Qt::transparent);
+    source.setPixel(2, 2, qRgba(200, 10, 10, 255));
+    const QString path = file("alpha.png");
+    ASSERT_TRUE(QImageWriter(path, "png").write(source));
+    const PictureLoader::Result r = PictureLoader::load(path);
+    ASSERT_TRUE(r.ok()) << r.error.toStdString();
+    EXPECT_EQ(r.image.format(), QImage::Format_RGB32);
+    EXPECT_EQ(at(r.image, 0, 0), qRgb(255, 255, 255));
+    EXPECT_EQ(at(r.image, 2, 2), qRgb(200, 10, 10));
+}
+
+TEST_F(PictureLoaderTest, RefusesMissingEmptyFolderAndNonPictureFilesByName)
+{
+    EXPECT_TRUE(refusal(file("nowhere.jpg")).contains(QStringLiteral("non esiste")));
+    EXPECT_TRUE(refusal(write("empty.jpg", QByteArray())).contains(QStringLiteral("vuoto")));
+    EXPECT_TRUE(refusal(m_dir.path()).contains(QStringLiteral("cartella")));
+    EXPECT_TRUE(refusal(write("notes.jpg", "just some words, not a picture\n"))
+                    .contains(QStringLiteral("non è un'immagine")));
+    // Starts like a JPEG, then nothing sensible follows.
+    refusal(write("garbage.jpg", QByteArray("\xFF\xD8\xFF\xE0garbage", 11)));
+}
+
+TEST_F(PictureLoaderTest, RefusesUnreadableFile)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "permissions do not stop root";
+    const QString path = write("locked.jpg", jpeg(photoLike(16, 16)));
+    ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::Permissions()));
+    EXPECT_TRUE(refusal(path).contains(QStringLiteral("accesso negato")));
+}
+
+TEST_F(PictureLoaderTest, RefusesTruncatedJpegInsteadOfFillingItGrey)
+{
+    const QByteArray whole = jpeg(photoLike(256, 256), TJSAMP_420, 90);
+    EXPECT_TRUE(refusal(write("half.jpg", whole.left(whole.size() / 2)))
+                    .contains(QStringLiteral("troncato")));
+    EXPECT_TRUE(refusal(write("nearly.jpg", whole.left(whole.size() - 40)))
+                    .contains(QStringLiteral("troncato")));
+    // Progressive files stop early between scans, too.
+    const QByteArray progressive = jpeg(photoLike(256, 256), TJSAMP_420, 90, TJFLAG_PROGRESSIVE);
+    refusal(write("half-progressive.jpg", progressive.left(progressive.size() / 2)));
+}
+
+TEST_F(PictureLoaderTest, StrayBytesBetweenSegmentsAreToleratedButNotAHiddenTruncation)
+{
+    // Some cameras leave padding before a marker; the decoder warns about it
+    // and still decodes the whole picture.
+    const QImage source = photoLike(128, 96);
+    QByteArray bytes = jpeg(source);
+    const qsizetype sos = bytes.indexOf(QByteArray("\xFF\xDA", 2));
+    ASSERT_GT(sos, 0);
+    bytes.insert(sos, QByteArray(3, '\0'));
+    const PictureLoader::Result r = PictureLoader::load(write("padded.jpg", bytes));
+    ASSERT_TRUE(r.ok()) << r.error.toStdString();
+    EXPECT_GT(psnr(r.image, source), 32.0);
+
+    // That first warning must not hide a file that also stops early.
+    refusal(write("padded-and-cut.jpg", bytes.left(bytes.size() * 2 / 3)));
+}
+
+TEST_F(PictureLoaderTest, RefusesPicturesOverTheBudgetBeforeAllocating)
+{
+    // A small valid JPEG whose frame header claims 60000 x 60000 pixels:
+    // allocating for it would need 14 GB.
+    QByteArray bytes = jpeg(photoLike(16, 16));
+    const qsizetype sof = bytes.indexOf(QByteArray("\xFF\xC0", 2));
+    ASSERT_GT(sof, 0);
+    for (int i : {5, 7}) { // height, then width, big-endian
+        bytes[sof + i] = char(0xEA);
+        bytes[sof + i + 1] = char(0x60);
+    }
+    const QString huge = refusal(write("huge.jpg", bytes));
+    EXPECT_TRUE(huge.contains(QStringLiteral("troppo grande"))) << huge.toStdString();
+    EXPECT_TRUE(huge.contains(QStringLiteral("60000"))) << huge.toStdString();
+
+    // With a tiny budget even a small file is refused, JPEG or not.
+    const QImage small = photoLike(40, 30);
+    EXPECT_TRUE(
+        refusal(write("small.jpg", jpeg(small)), 1000).contains(QStringLiteral("troppo grande")));
+    const QString png = file("small.png");
+    ASSERT_TRUE(QImageWriter(png, "png").write(small));
+    EXPECT_TRUE(refusal(png, 1000).contains(QStringLiteral("troppo grande")));
+    EXPECT_TRUE(PictureLoader::load(png, 1200).ok());
+}
+
+TEST_F(PictureLoaderTest, LoadIntoReusesAMatchingBufferAndNeverWritesASharedOne)
+{
+    const QImage first = photoLike(96, 64, 1);
+    const QImage second = photoLike(96, 64, 2);
+    const QString a = write("a.jpg", jpeg(first));
+    const QString b = write("b.jpg", jpeg(second));
+
+    PictureLoader::Result r = PictureLoader::load(a);
+    ASSERT_TRUE(r.ok());
+    const uchar *buffer = r.image.constBits();
+    r = PictureLoader::loadInto(b, std::move(r.image));
+    ASSERT_TRUE(r.ok()) << r.error.toStdString();
+    EXPECT_EQ(r.image.constBits(), buffer);
+    EXPECT_GT(psnr(r.image, second), 32.0);
+
+    // A buffer still shared with a caller's copy is left alone.
+    const QImage kept = r.image;
+    r = PictureLoader::loadInto(a, QImage(r.image));
+    ASSERT_TRUE(r.ok());
+    EXPECT_GT(psnr(kept, second), 32.0);
+    EXPECT_GT(psnr(r.image, first), 32.0);
+
+    // A buffer of another size or format just gives way to a new one.
+    for (QImage other :
+         {QImage(10, 10, QImage::Format_RGB32), QImage(96, 64, QImage::Format_ARGB32)}) {
+        r = PictureLoader::loadInto(a, std::move(other));
+        ASSERT_TRUE(r.ok());
+        EXPECT_EQ(r.image.size(), first.size());
+        EXPECT_EQ(r.image.format(), QImage::Format_RGB32);
+        EXPECT_GT(psnr(r.image, first), 32.0);
+    }
+}
