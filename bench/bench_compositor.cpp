@@ -1,0 +1,131 @@
+// Recomposing after one setting change must cost what the signature covers,
+// not what the picture holds: compare 24 MP with 1 MP in the same run.
+#include "render/Compositor.h"
+#include "render/PictureFrame.h"
+
+#include <QGuiApplication>
+#include <QImage>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+// A smooth gradient with a little deterministic noise, like a photograph.
+QImage makePicture(int width, int height)
+{
+    QImage img(width, height, QImage::Format_RGB32);
+    quint32 seed = 12345;
+    for (int y = 0; y < height; ++y) {
+        auto *row = reinterpret_cast<QRgb *>(img.scanLine(y));
+        for (int x = 0; x < width; ++x) {
+            seed = seed * 1664525u + 1013904223u;
+            const int n = int(seed >> 29);
+            row[x] = qRgb((x * 255 / width + n) & 0xff, (y * 255 / height + n) & 0xff,
+                          ((x + y) * 127 / (width + height) + 64 + n) & 0xff);
+        }
+    }
+    return img;
+}
+
+const QImage &picture(int width, int height)
+{
+    static QImage big = makePicture(6000, 4000);
+    static QImage small = makePicture(1000, 1000);
+    static QImage twelve = makePicture(4000, 3000);
+    if (width == 6000)
+        return big;
+    if (width == 4000)
+        return twelve;
+    return small;
+}
+
+SignatureSettings typical(const QImage &img)
+{
+    SignatureSettings s;
+    s.text = QStringLiteral("www.stempra.example");
+    s.glyphHeight = 60;
+    s.pointSize = 60;
+    s.posX = img.width() / 2 - 300;
+    s.posY = img.height() / 2;
+    s.opacity = 200;
+    return s;
+}
+
+// A drag of the position bar: every iteration moves the text by one pixel.
+void BM_MoveAndRecompose(benchmark::State &state)
+{
+    const QImage &img = picture(int(state.range(0)), int(state.range(1)));
+    Compositor c;
+    c.setClean(img);
+    SignatureSettings s = typical(img);
+    c.render(s);
+    int step = 0;
+    for (auto _ : state) {
+        s.posX += (++step & 1) ? 1 : -1;
+        benchmark::DoNotOptimize(c.render(s));
+    }
+}
+BENCHMARK(BM_MoveAndRecompose)->Args({1000, 1000})->Args({6000, 4000})->UseRealTime();
+
+// A drag of the angle bar, the largest rectangles a signature makes.
+void BM_TurnAndRecompose(benchmark::State &state)
+{
+    const QImage &img = picture(int(state.range(0)), int(state.range(1)));
+    Compositor c;
+    c.setClean(img);
+    SignatureSettings s = typical(img);
+    s.posX = img.width() / 2;
+    s.rotation = 30;
+    c.render(s);
+    int step = 0;
+    for (auto _ : state) {
+        s.rotation = (++step & 1) ? 31 : 30;
+        benchmark::DoNotOptimize(c.render(s));
+    }
+}
+BENCHMARK(BM_TurnAndRecompose)->Args({1000, 1000})->Args({6000, 4000})->UseRealTime();
+
+// From scratch: one copy of the whole picture plus the signature.
+void BM_ComposeFromScratch(benchmark::State &state)
+{
+    const QImage &img = picture(int(state.range(0)), int(state.range(1)));
+    const SignatureSettings s = typical(img);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(composeSignature(img, s));
+}
+BENCHMARK(BM_ComposeFromScratch)->Args({6000, 4000})->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// Baseline for the one above: copying the picture alone.
+void BM_CopyPicture(benchmark::State &state)
+{
+    const QImage &img = picture(int(state.range(0)), int(state.range(1)));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(img.copy());
+}
+BENCHMARK(BM_CopyPicture)->Args({6000, 4000})->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// Batch signing frames each picture into a canvas the worker keeps.
+void BM_Frame12MP(benchmark::State &state)
+{
+    const QImage &img = picture(4000, 3000);
+    QImage canvas;
+    for (auto _ : state) {
+        framePicture(img, 20, Qt::white, canvas);
+        benchmark::DoNotOptimize(canvas.constBits());
+    }
+}
+BENCHMARK(BM_Frame12MP)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv); // fonts need it
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
