@@ -1,0 +1,195 @@
+// Loading and saving a 12-megapixel photograph against TurboJPEG on its own.
+#include "platform/JpegWriter.h"
+#include "platform/PictureLoader.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QImage>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+#include <cmath>
+#include <turbojpeg.h>
+
+namespace {
+
+constexpr int Width = 4000, Height = 3000, Quality = 90;
+
+QImage makePhoto()
+{
+    QImage image(Width, Height, QImage::Format_RGB32);
+    QRandomGenerator rng(42);
+    for (int y = 0; y < Height; ++y) {
+        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+        for (int x = 0; x < Width; ++x) {
+            const int n = int(rng.bounded(7)) - 3; // sensor noise
+            const int r = 30 + 190 * x / Width + int(20 * std::sin(y / 90.0)) + n;
+            const int g = 50 + 160 * y / Height + int(25 * std::cos(x / 130.0)) + n;
+            const int b = 120 + int(80 * std::sin((x + 2 * y) / 400.0)) + n;
+            line[x] = qRgb(std::clamp(r, 0, 255), std::clamp(g, 0, 255), std::clamp(b, 0, 255));
+        }
+    }
+    return image;
+}
+
+struct Fixture
+{
+    QTemporaryDir dir;
+    QImage photo = makePhoto();
+    QByteArray jpeg;
+    QString jpegPath = dir.filePath(QStringLiteral("photo.jpg"));
+    QString outPath = dir.filePath(QStringLiteral("out.jpg"));
+
+    Fixture()
+    {
+        tjhandle tj = tjInitCompress();
+        unsigned char *buffer = nullptr;
+        unsigned long size = 0;
+        tjCompress2(tj, photo.constBits(), Width, int(photo.bytesPerLine()), Height, TJPF_BGRX,
+                    &buffer, &size, TJSAMP_444, Quality, 0);
+        jpeg = QByteArray(reinterpret_cast<const char *>(buffer), qsizetype(size));
+        tjFree(buffer);
+        tjDestroy(tj);
+        QFile file(jpegPath);
+        file.open(QIODevice::WriteOnly);
+        file.write(jpeg);
+    }
+};
+
+Fixture &fixture()
+{
+    static Fixture f;
+    return f;
+}
+
+// The baselines: TurboJPEG with buffers made once, outside the timing.
+struct Raw
+{
+    tjhandle decoder = tjInitDecompress();
+    tjhandle encoder = tjInitCompress();
+    QImage pixels{Width, Height, QImage::Format_RGB32};
+    unsigned char *buffer = tjAlloc(int(tjBufSize(Width, Height, TJSAMP_444)));
+    unsigned long capacity = tjBufSize(Width, Height, TJSAMP_444);
+    ~Raw()
+    {
+        tjFree(buffer);
+        tjDestroy(decoder);
+        tjDestroy(encoder);
+    }
+
+    void decode(const uchar *data, unsigned long size)
+    {
+        if (tjDecompress2(decoder, data, size, pixels.bits(), Width, int(pixels.bytesPerLine()),
+                          Height, TJPF_BGRX, 0) != 0)
+            std::abort();
+    }
+    unsigned long encode(const QImage &picture, int quality)
+    {
+        unsigned long size = capacity;
+        if (tjCompress2(encoder, picture.constBits(), Width, int(picture.bytesPerLine()), Height,
+                        TJPF_BGRX, &buffer, &size, TJSAMP_444, quality, TJFLAG_NOREALLOC) != 0)
+            std::abort();
+        return size;
+    }
+};
+
+void BM_RawDecode(benchmark::State &state)
+{
+    Fixture &f = fixture();
+    Raw raw;
+    for (auto _ : state) {
+        raw.decode(reinterpret_cast<const uchar *>(f.jpeg.constData()), f.jpeg.size());
+        benchmark::DoNotOptimize(raw.pixels.constBits());
+    }
+}
+
+void BM_Load(benchmark::State &state)
+{
+    Fixture &f = fixture();
+    for (auto _ : state) {
+        PictureLoader::Result r = PictureLoader::load(f.jpegPath);
+        if (!r.ok())
+            state.SkipWithError(r.error.toUtf8().constData());
+        benchmark::DoNotOptimize(r.image.constBits());
+    }
+    state.counters["jpeg_bytes"] = double(f.jpeg.size());
+}
+
+void BM_LoadInto(benchmark::State &state)
+{
+    Fixture &f = fixture();
+    QImage reuse(Width, Height, QImage::Format_RGB32);
+    for (auto _ : state) {
+        PictureLoader::Result r = PictureLoader::loadInto(f.jpegPath, std::move(reuse));
+        if (!r.ok())
+            state.SkipWithError(r.error.toUtf8().constData());
+        reuse = std::move(r.image);
+        benchmark::DoNotOptimize(reuse.constBits());
+    }
+}
+
+void BM_RawEncodeAndWrite(benchmark::State &state)
+{
+    Fixture &f = fixture();
+    Raw raw;
+    for (auto _ : state) {
+        const unsigned long size = raw.encode(f.photo, Quality);
+        QFile file(f.outPath);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) ||
+            file.write(reinterpret_cast<const char *>(raw.buffer), qint64(size)) != qint64(size))
+            state.SkipWithError("write failed");
+    }
+}
+
+void BM_Save(benchmark::State &state)
+{
+    Fixture &f = fixture();
+    JpegWriter writer;
+    for (auto _ : state) {
+        const QString error = writer.save(f.photo, f.outPath, Quality);
+        if (!error.isEmpty())
+            state.SkipWithError(error.toUtf8().constData());
+    }
+}
+
+// One move of the save dialog's quality slider.
+void BM_RawQualityChange(benchmark::State &state)
+{
+    Fixture &f = fixture();
+    Raw raw;
+    int quality = 40;
+    for (auto _ : state) {
+        const unsigned long size = raw.encode(f.photo, quality);
+        raw.decode(raw.buffer, size);
+        quality = quality == 40 ? 41 : 40;
+        benchmark::DoNotOptimize(raw.pixels.constBits());
+    }
+}
+
+void BM_QualityChange(benchmark::State &state)
+{
+    Fixture &f = fixture();
+    JpegWriter writer;
+    const QString preview = f.dir.filePath(QStringLiteral("im1.tmp"));
+    int quality = 40;
+    for (auto _ : state) {
+        const QString error = writer.save(f.photo, preview, quality);
+        PictureLoader::Result r = PictureLoader::load(preview);
+        if (!error.isEmpty() || !r.ok())
+            state.SkipWithError("quality change failed");
+        quality = quality == 40 ? 41 : 40;
+        benchmark::DoNotOptimize(r.image.constBits());
+    }
+}
+
+} // namespace
+
+BENCHMARK(BM_RawDecode)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Load)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LoadInto)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RawEncodeAndWrite)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Save)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RawQualityChange)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_QualityChange)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_MAIN();
