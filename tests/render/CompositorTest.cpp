@@ -7,6 +7,9 @@
 #include <QRandomGenerator>
 #include <gtest/gtest.h>
 
+#include <thread>
+#include <vector>
+
 namespace {
 
 // Drawn straight onto a full copy of the picture, blended pixel by pixel with
@@ -279,4 +282,43 @@ TEST(Compositor, NewCleanPictureForgetsTheOldText)
     EXPECT_EQ(c.render(s), other.rect());
     EXPECT_EQ(c.signedImage(), composeSignature(other, s));
     EXPECT_EQ(c.clean(), other);
+}
+
+TEST(Compositor, BatchWorkersSignSideBySide)
+{
+    // Each worker thread has its own fonts and scratch space; results must not
+    // depend on which thread signed or on what the others were doing. More
+    // sizes than any font cache keeps, met by all workers at once.
+    const QImage clean = testPicture(320, 240);
+    QRandomGenerator rng(77);
+    QList<SignatureSettings> jobs;
+    for (int i = 0; i < 90; ++i) {
+        SignatureSettings s = randomSettings(rng, clean.size());
+        s.text = QStringLiteral("Lavoro %1").arg(i);
+        s.glyphHeight = 24 + 2 * i;
+        s.posX = 160;
+        s.posY = 120;
+        s.opacity = 255;
+        jobs.append(s);
+    }
+    constexpr int workerCount = 3;
+    std::vector<QList<QImage>> results(workerCount, QList<QImage>(jobs.size()));
+    std::vector<std::thread> workers;
+    for (int w = 0; w < workerCount; ++w)
+        workers.emplace_back([&, w] {
+            for (int k = 0; k < jobs.size(); ++k) {
+                const int i = (k + w * 30) % jobs.size(); // each starts elsewhere
+                QImage picture = clean.copy();
+                signInPlace(picture, jobs[i]);
+                results[w][i] = picture;
+            }
+        });
+    for (auto &t : workers)
+        t.join();
+    for (int i = 0; i < jobs.size(); ++i) {
+        const QImage expected = composeSignature(clean, jobs[i]);
+        ASSERT_NE(expected, clean);
+        for (int w = 0; w < workerCount; ++w)
+            EXPECT_EQ(results[w][i], expected) << "job " << i << " worker " << w;
+    }
 }
