@@ -34,6 +34,16 @@ QImage stretchTo(const QImage &picture, QSize box)
     return picture.scaled(box, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
+// Scaled once here rather than by the label at every paint; sharp on
+// high-density screens too.
+void showIn(QLabel *box, const QImage &picture)
+{
+    const qreal ratio = box->devicePixelRatioF();
+    QPixmap pixmap = QPixmap::fromImage(stretchTo(picture, box->size() * ratio));
+    pixmap.setDevicePixelRatio(ratio);
+    box->setPixmap(pixmap);
+}
+
 struct TjDeleter
 {
     void operator()(void *handle) const { tjDestroy(handle); }
@@ -166,7 +176,7 @@ void saprev::openPicture(const QImage &signedPicture)
     if (!m_loaded)
         load();
     Picture1 = signedPicture;
-    ui->Image1->setPixmap(QPixmap::fromImage(stretchTo(Picture1, ui->Image1->size())));
+    showIn(ui->Image1, Picture1);
     if (m_mainWindow) {
         m_mainWindow->setEnabled(false);
         // Keeps the dialog above the window it stands for.
@@ -218,10 +228,13 @@ bool saprev::writePreview(int quality, QString *error)
         if (!error->isEmpty())
             return false;
     }
-    const QImage preview = loadPreview(tempFilePath(), ui->Image1->size(), error);
+    const qreal ratio = ui->Image1->devicePixelRatioF();
+    QImage preview = loadPreview(tempFilePath(), ui->Image1->size() * ratio, error);
     if (preview.isNull())
         return false;
-    ui->Image1->setPixmap(QPixmap::fromImage(preview));
+    QPixmap pixmap = QPixmap::fromImage(std::move(preview));
+    pixmap.setDevicePixelRatio(ratio);
+    ui->Image1->setPixmap(pixmap);
     return true;
 }
 

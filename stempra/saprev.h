@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QImage>
+#include <QPointer>
 
 #include <memory>
 
@@ -58,7 +59,7 @@ private:
     void save();
 
     std::unique_ptr<Ui::saprev> ui;
-    QWidget *m_mainWindow;
+    QPointer<QWidget> m_mainWindow;
     Dialogs *m_dialogs;
     SoundPlayer *m_sounds;
     std::unique_ptr<JpegWriter> m_writer;
