@@ -1,7 +1,409 @@
 #include "Form1.h"
 
-Form1::Form1(QWidget *parent) : QMainWindow(parent)
+#include "PreviewScaler.h"
+#include "info.h"
+#include "platform/DataPaths.h"
+#include "platform/Dialogs.h"
+#include "platform/SoundPlayer.h"
+#include "ui_Form1.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QSettings>
+#include <QTimer>
+#include <QUrl>
+
+// Exported by Qt Gui: offers a key press to the shortcut map the way the
+// platform's own input does, so that a queued key reaches menu shortcuts.
+Q_GUI_EXPORT bool qt_sendShortcutOverrideEvent(QObject *o, ulong timestamp, int k,
+                                               Qt::KeyboardModifiers mods,
+                                               const QString &text = QString(),
+                                               bool autorep = false, ushort count = 1);
+
+// The pictures live in the static library; a test program links it too.
+static void initResources()
 {
-    setWindowTitle(QStringLiteral("Stempra"));
-    resize(1016, 563);
+    Q_INIT_RESOURCE(stempra);
+}
+
+namespace {
+
+const QString BeepSound = QStringLiteral("beep.wav");
+const QString CloseSound = QStringLiteral("close.wav");
+const QString FlagSection = QStringLiteral("sett/tip");
+
+// The preview's margins in the window: what the resize rule and the
+// landscape fit leave around Image1.
+constexpr int PreviewMarginX = 78;
+constexpr int PreviewMarginY = 110;
+constexpr int ProgressHeight = 19;
+
+} // namespace
+
+Form1::Form1(Dialogs *dialogs, SoundPlayer *sounds, QSettings *settings, QWidget *parent)
+    : QMainWindow(parent), m_ui(new Ui::Form1), m_dialogs(dialogs), m_sounds(sounds),
+      m_store(settings)
+{
+    initResources();
+    m_ui->setupUi(this);
+    // The layout is drawn for a client area of 1016 x 563 below the menu bar.
+    resize(1016, 563 + m_ui->menubar->sizeHint().height());
+    m_ui->Image1->setCursor(QCursor(QPixmap(QStringLiteral(":/cursors/magnifier.png")), 12, 12));
+    m_ui->centralwidget->installEventFilter(this);
+    createProgressBar();
+
+    // The key arrives later through the normal input path and opens the
+    // zoom viewer through its menu shortcut, as at every start.
+    queueKey(Qt::Key_F5);
+
+    loadSteps();
+    connectHandlers();
+}
+
+Form1::~Form1()
+{
+    // While this window is still whole: the about box touches it on the way out.
+    delete m_info;
+    delete m_ui;
+}
+
+void Form1::loadSteps()
+{
+    m_ui->CommandButton3->setEnabled(false);
+    m_ui->modi3->setEnabled(false);
+
+    const QString flag = m_store ? m_store->value(FlagSection, QString()).toString() : QString();
+    if (flag != QLatin1String("1"))
+        showAbout();
+
+    for (QColor &c : m_customColors)
+        c = Qt::white;
+
+    QImage picture(QStringLiteral(":/images/default.jpg"));
+    setCleanPicture(picture.convertToFormat(QImage::Format_RGB32));
+
+    m_ui->CSFontPickCtl1->setCurrentFont(QFont(m_settings.faceName));
+    m_ui->Text3->setText(m_settings.text);
+    m_settings.shadow = true;
+    m_ui->modi2->setChecked(true);
+    setPositionRanges();
+    m_settings.posX = m_ui->hscroll2->value();
+    m_settings.posY = m_ui->vscroll1->value();
+
+    RenderSignature();
+
+    // Whatever the child windows did while loading, the main window is
+    // usable once start-up is over.
+    setEnabled(true);
+}
+
+void Form1::connectHandlers()
+{
+    Ui::Form1 *ui = m_ui;
+    connect(ui->Text3, &QLineEdit::textChanged, this, &Form1::textChanged);
+    connect(ui->CSFontPickCtl1, &QComboBox::activated, this, &Form1::fontChosen);
+    connect(ui->hscroll1, &QScrollBar::valueChanged, this, &Form1::sizeChanged);
+    connect(ui->cor, &QPushButton::toggled, this, &Form1::italicToggled);
+    connect(ui->sot, &QPushButton::toggled, this, &Form1::underlineToggled);
+    connect(ui->Butt1, &QPushButton::clicked, this, &Form1::textColorClicked);
+    connect(ui->ombr, &QPushButton::clicked, this, &Form1::shadowClicked);
+    connect(ui->angle, &QScrollBar::valueChanged, this, &Form1::angleChanged);
+    connect(ui->hScroll3, &QScrollBar::valueChanged, this, &Form1::opacityChanged);
+    connect(ui->hscroll2, &QScrollBar::valueChanged, this, &Form1::positionXChanged);
+    connect(ui->vscroll1, &QScrollBar::valueChanged, this, &Form1::positionYChanged);
+    connect(ui->modi1, &QAction::triggered, this, &Form1::textColorClicked);
+    connect(ui->modi2, &QAction::triggered, this, &Form1::shadowClicked);
+
+    connect(ui->CommandButton1, &QPushButton::clicked, this, &Form1::openPicture);
+    connect(ui->file1, &QAction::triggered, this, &Form1::openPicture);
+    connect(ui->file5, &QAction::triggered, this, &Form1::close);
+    connect(ui->Command3, &QPushButton::clicked, this, [this] { showPanel(m_ui->fxte); });
+    connect(ui->Command2, &QPushButton::clicked, this, [this] { showPanel(m_ui->fx2); });
+    connect(ui->Command1, &QPushButton::clicked, this, [this] { showPanel(m_ui->fx3); });
+    connect(ui->Command5, &QPushButton::clicked, this, [this] {
+        m_sounds->play(BeepSound);
+        showAbout();
+    });
+    connect(ui->he2, &QAction::triggered, this, &Form1::showAbout);
+    connect(ui->Command4, &QPushButton::clicked, this, [this] {
+        m_sounds->play(BeepSound);
+        close();
+    });
+}
+
+void Form1::createProgressBar()
+{
+    // The progress bar control comes from the kovalin plugin and lives in
+    // the "prog" host, which stays docked along the bottom edge.
+    m_ui->prog->hide();
+}
+
+void Form1::queueKey(int key)
+{
+    QPointer<Form1> self(this);
+    QMetaObject::invokeMethod(
+        this,
+        [self, key] {
+            if (!self)
+                return;
+            QWidget *target = QApplication::activeWindow() ? QApplication::activeWindow()
+                                                           : static_cast<QWidget *>(self);
+            if (qt_sendShortcutOverrideEvent(target, 0, key, Qt::NoModifier))
+                return;
+            QWidget *receiver = target->focusWidget() ? target->focusWidget() : target;
+            QCoreApplication::postEvent(receiver,
+                                        new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier));
+            QCoreApplication::postEvent(receiver,
+                                        new QKeyEvent(QEvent::KeyRelease, key, Qt::NoModifier));
+        },
+        Qt::QueuedConnection);
+}
+
+void Form1::showAbout()
+{
+    if (!m_info)
+        m_info = new info(this);
+    m_info->show();
+    m_info->setEnabled(true);
+    m_info->raise();
+}
+
+void Form1::setCleanPicture(const QImage &picture)
+{
+    m_clean = picture;
+    m_unframed = picture;
+    m_cleanSize = picture.size();
+    m_lastTextRect = QRect();
+    m_previewStale = true;
+}
+
+void Form1::setPositionRanges()
+{
+    m_ui->hscroll2->setMaximum(m_clean.width());
+    m_ui->vscroll1->setMaximum(m_clean.height());
+}
+
+void Form1::RenderSignature()
+{
+    m_signed = m_clean;
+    refreshPreview(m_signed.rect(), true);
+}
+
+void Form1::refreshPreview(const QRect &changed, bool whole)
+{
+    const QSize size = m_ui->Image1->size();
+    if (m_preview.size() != size || m_previewStale)
+        whole = true;
+    if (whole) {
+        m_preview = QImage(size, QImage::Format_RGB32);
+        PreviewScaler::scaleAll(m_signed, m_preview);
+        m_previewStale = false;
+    } else if (!changed.isEmpty()) {
+        PreviewScaler::scalePart(m_signed, m_preview, changed);
+    }
+    m_ui->Image1->setPixmap(QPixmap::fromImage(m_preview));
+}
+
+QColor Form1::ShowColorDialog()
+{
+    return m_dialogs->chooseColor(this, m_customColors);
+}
+
+QString Form1::ChooseImageFile()
+{
+    const QStringList filters{QStringLiteral("Immagini (*.jpg)"),
+                              QStringLiteral("Tutti i files (*.*)")};
+    if (m_openFilter.isEmpty())
+        m_openFilter = filters.first();
+    return m_dialogs
+        ->openFile(this, QStringLiteral("Carica un'immagine"), QDir::rootPath(), filters,
+                   &m_openFilter)
+        .trimmed();
+}
+
+void Form1::openPicture()
+{
+    m_sounds->play(BeepSound);
+    ChooseImageFile();
+    fitLayoutToPicture();
+    setPositionRanges();
+    RenderSignature();
+    m_ui->CommandButton3->setEnabled(true);
+    m_ui->modi3->setEnabled(true);
+}
+
+void Form1::fitLayoutToPicture()
+{
+    const int w = m_clean.width(), h = m_clean.height();
+    QWidget *image = m_ui->Image1;
+    QWidget *hbar = m_ui->hscroll2;
+    QWidget *vbar = m_ui->vscroll1;
+    const int inner = m_ui->centralwidget->width();
+    if (w < h) {
+        const int width = qRound(image->width() / 1.7);
+        image->resize(width, image->height());
+        hbar->resize(width, hbar->height());
+        image->move(qRound(inner / 2.0 - width / 2.0), image->y());
+        hbar->move(image->x(), hbar->y());
+        vbar->move(image->x() - 23, vbar->y());
+    } else if (w > h) {
+        vbar->move(53, 91);
+        hbar->move(73, 69);
+        image->move(73, 92);
+        image->resize(inner - PreviewMarginX, image->height());
+        hbar->resize(image->width(), hbar->height());
+    }
+}
+
+void Form1::textChanged(const QString &text)
+{
+    m_settings.text = text;
+    RenderSignature();
+}
+
+void Form1::fontChosen()
+{
+    m_sounds->play(BeepSound);
+    m_settings.faceName = m_ui->CSFontPickCtl1->currentFont().family();
+    RenderSignature();
+}
+
+void Form1::sizeChanged(int value)
+{
+    m_settings.pointSize = value;
+    m_settings.glyphHeight = value;
+    RenderSignature();
+}
+
+void Form1::italicToggled(bool on)
+{
+    m_settings.italic = on;
+    RenderSignature();
+}
+
+void Form1::underlineToggled(bool on)
+{
+    m_settings.underline = on;
+    RenderSignature();
+}
+
+void Form1::textColorClicked()
+{
+    m_sounds->play(BeepSound);
+    const QColor colour = ShowColorDialog();
+    if (colour.isValid())
+        m_settings.textColor = colour;
+    RenderSignature();
+}
+
+void Form1::shadowClicked()
+{
+    m_sounds->play(BeepSound);
+    m_settings.shadow = !m_settings.shadow;
+    m_ui->modi2->setChecked(m_settings.shadow);
+    RenderSignature();
+}
+
+void Form1::angleChanged(int value)
+{
+    m_ui->grad->setText(QStringLiteral("Rotazione %1°").arg(value));
+    m_settings.rotation = value;
+    RenderSignature();
+}
+
+void Form1::opacityChanged(int value)
+{
+    m_settings.opacity = value;
+    RenderSignature();
+}
+
+void Form1::positionXChanged(int value)
+{
+    m_settings.posX = value;
+    RenderSignature();
+}
+
+void Form1::positionYChanged(int value)
+{
+    m_settings.posY = value;
+    RenderSignature();
+}
+
+void Form1::showPanel(QWidget *panel)
+{
+    m_sounds->play(BeepSound);
+    for (QWidget *p : {static_cast<QWidget *>(m_ui->fxte), static_cast<QWidget *>(m_ui->fx2),
+                       static_cast<QWidget *>(m_ui->fx3)})
+        p->setVisible(p == panel);
+}
+
+void Form1::applyResizeRule()
+{
+    const QSize inner = m_ui->centralwidget->size();
+    // The progress bar stays docked whatever the size.
+    m_ui->prog->setGeometry(0, inner.height() - ProgressHeight, inner.width(), ProgressHeight);
+    if (inner.width() <= 450 || inner.height() <= 450 || isMinimized())
+        return;
+    const int w = inner.width() - PreviewMarginX, h = inner.height() - PreviewMarginY;
+    if (m_ui->Image1->size() != QSize(w, h) && !m_rescalePending) {
+        // Not a recompose: the same signed picture, scaled anew once the
+        // resizing settles, so the preview is not a blurred stretch.
+        m_rescalePending = true;
+        QTimer::singleShot(0, this, [this] {
+            m_rescalePending = false;
+            refreshPreview(QRect(), true);
+        });
+    }
+    m_ui->Image1->resize(w, h);
+    m_ui->hscroll2->resize(w, m_ui->hscroll2->height());
+    m_ui->vscroll1->resize(m_ui->vscroll1->width(), h);
+}
+
+bool Form1::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_ui->centralwidget && event->type() == QEvent::Resize)
+        applyResizeRule();
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void Form1::changeEvent(QEvent *event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange)
+        applyResizeRule();
+}
+
+void Form1::showEvent(QShowEvent *event)
+{
+    m_closed = false;
+    QMainWindow::showEvent(event);
+}
+
+void Form1::closeEvent(QCloseEvent *event)
+{
+    if (!m_closed) {
+        m_closed = true;
+        runCloseSteps();
+    }
+    event->accept();
+}
+
+void Form1::runCloseSteps()
+{
+    ++m_closeStepsRun;
+    m_sounds->play(CloseSound);
+    // The child windows go with the main window; the about box too, or it
+    // would keep the program running with nothing behind it.
+    const auto children = findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+    for (QWidget *child : children)
+        if (child->isWindow() && child->isVisible())
+            child->close();
+    if (m_store) {
+        m_store->setValue(FlagSection, QStringLiteral("1"));
+        m_store->sync();
+    }
 }

@@ -1,11 +1,114 @@
 #pragma once
 
-#include <QMainWindow>
+#include "info.h"
+#include "render/SignatureSettings.h"
 
-// The main window.
+#include <QImage>
+#include <QMainWindow>
+#include <QPointer>
+
+class Dialogs;
+class QSettings;
+class SoundPlayer;
+namespace Ui {
+class Form1;
+}
+
+// The main window: the signature's controls, the preview, the command bar
+// and the menus. It owns the signature's settings and the clean and signed
+// pictures; every editing handler changes one setting and recomposes.
 class Form1 : public QMainWindow
 {
     Q_OBJECT
 public:
-    explicit Form1(QWidget *parent = nullptr);
+    // The services are borrowed, not owned; tests pass stand-ins. settings
+    // holds the first-run flag (section "sett", key "tip").
+    Form1(Dialogs *dialogs, SoundPlayer *sounds, QSettings *settings, QWidget *parent = nullptr);
+    ~Form1() override;
+
+    Ui::Form1 *controls() const { return m_ui; }
+    const SignatureSettings &signature() const { return m_settings; }
+    // Picture2's image: the clean picture with the signature stamped on it.
+    const QImage &signedPicture() const { return m_signed; }
+    // The clean picture the signature is stamped on (the frame, when
+    // applied, is part of it) and the unframed one kept for removing it.
+    const QImage &cleanPicture() const { return m_clean; }
+    const QImage &unframedPicture() const { return m_unframed; }
+    // Size of the unframed picture (the original's orx, ory).
+    QSize cleanSize() const { return m_cleanSize; }
+    // The preview-sized copy of the signed picture that Image1 shows.
+    const QImage &previewImage() const { return m_preview; }
+    const QColor *customColors() const { return m_customColors; }
+    // The about box while it is open.
+    info *aboutBox() const { return m_info; }
+    // How many times the close steps have run (once per exit).
+    int closeStepsRun() const { return m_closeStepsRun; }
+
+    // Rebuilds the signed picture from the clean one and refreshes the preview.
+    void RenderSignature();
+    // The colour dialog with customColors(); an invalid colour on cancel.
+    QColor ShowColorDialog();
+    // The open dialog for pictures; "" on cancel.
+    QString ChooseImageFile();
+    // Shows the about box, which stands in for the main window while open.
+    void showAbout();
+
+public slots:
+    // CommandButton1 and "Apri un'immagine".
+    void openPicture();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void loadSteps();
+    void connectHandlers();
+    void runCloseSteps();
+    void applyResizeRule();
+    void fitLayoutToPicture();
+    void setPositionRanges();
+    void setCleanPicture(const QImage &picture);
+    void refreshPreview(const QRect &changed, bool whole);
+    void queueKey(int key);
+    void createProgressBar();
+
+    // Editing handlers.
+    void textChanged(const QString &text);
+    void fontChosen();
+    void sizeChanged(int value);
+    void italicToggled(bool on);
+    void underlineToggled(bool on);
+    void textColorClicked();
+    void shadowClicked();
+    void angleChanged(int value);
+    void opacityChanged(int value);
+    void positionXChanged(int value);
+    void positionYChanged(int value);
+
+    // Command bar.
+    void showPanel(QWidget *panel);
+
+    Ui::Form1 *m_ui;
+    Dialogs *m_dialogs;
+    SoundPlayer *m_sounds;
+    QSettings *m_store;
+
+    SignatureSettings m_settings;
+    QImage m_clean;
+    QImage m_unframed;
+    QImage m_signed;
+    QSize m_cleanSize;
+    QImage m_preview;
+    bool m_previewStale = true;
+    bool m_rescalePending = false;
+    QRect m_lastTextRect;
+
+    QColor m_customColors[16];
+    QString m_openFilter;
+    QPointer<info> m_info;
+    bool m_closed = false;
+    int m_closeStepsRun = 0;
 };

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "Form1.h"
+#include "StandIns.h"
+#include "ui_Form1.h"
+
+#include <QApplication>
+#include <QMenuBar>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+
+// A main window with scripted dialogs, a sound recorder and its own settings
+// file, so that no test touches the user's real first-run flag.
+class Form1Fixture : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        store = std::make_unique<QSettings>(dir.filePath(QStringLiteral("stempra.ini")),
+                                            QSettings::IniFormat);
+    }
+    void TearDown() override
+    {
+        form.reset();
+        // Queued keys and deferred deletions of one test must not leak into the next.
+        QApplication::processEvents();
+    }
+
+    // Builds the window as start-up does; flag is the stored first-run value.
+    Form1 &make(std::optional<QString> flag = QStringLiteral("1"))
+    {
+        if (flag)
+            store->setValue(QStringLiteral("sett/tip"), *flag);
+        form = std::make_unique<Form1>(&dialogs, &sounds, store.get());
+        return *form;
+    }
+
+    // Shows the window with a client area (below the menu bar) of w x h.
+    void showInner(int w, int h)
+    {
+        form->show();
+        form->resize(w, h + form->menuBar()->height());
+        QApplication::processEvents();
+    }
+
+    Ui::Form1 &ui() { return *form->controls(); }
+
+    QTemporaryDir dir;
+    std::unique_ptr<QSettings> store;
+    ScriptedDialogs dialogs;
+    RecordingSoundPlayer sounds;
+    std::unique_ptr<Form1> form;
+};

@@ -1,0 +1,157 @@
+#include "Form1Fixture.h"
+
+#include <QAction>
+#include <QScrollBar>
+
+// Start-up, the first-run flag, the resize rule and the close steps.
+
+TEST_F(Form1Fixture, OnlyAStoredOneSkipsTheAboutBox)
+{
+    make(QStringLiteral("1"));
+    EXPECT_EQ(form->aboutBox(), nullptr);
+    EXPECT_TRUE(form->isEnabled());
+
+    for (const std::optional<QString> &flag :
+         {std::optional<QString>(QStringLiteral("0")), std::optional<QString>(QStringLiteral(" 1")),
+          std::optional<QString>(QStringLiteral("x")), std::optional<QString>()}) {
+        SCOPED_TRACE(flag ? flag->toStdString() : std::string("no value"));
+        form.reset();
+        store->clear();
+        make(flag);
+        ASSERT_NE(form->aboutBox(), nullptr);
+        EXPECT_TRUE(form->aboutBox()->isVisible());
+        // Start-up shows the main window after loading all the same.
+        form->show();
+        EXPECT_TRUE(form->isVisible());
+        form->aboutBox()->close();
+        QApplication::processEvents();
+        EXPECT_TRUE(form->isVisible());
+        EXPECT_TRUE(form->isEnabled());
+    }
+}
+
+TEST_F(Form1Fixture, StartsWithTheDefaultPhotographAndInitialValues)
+{
+    make();
+    const Ui::Form1 &c = ui();
+    EXPECT_EQ(form->cleanSize(), QSize(1024, 768));
+    EXPECT_EQ(c.hscroll2->minimum(), 0);
+    EXPECT_EQ(c.hscroll2->maximum(), 1024);
+    EXPECT_EQ(c.vscroll1->minimum(), 0);
+    EXPECT_EQ(c.vscroll1->maximum(), 768);
+    EXPECT_EQ(form->signature().posX, 0);
+    EXPECT_EQ(form->signature().posY, 0);
+    EXPECT_FALSE(c.CommandButton3->isEnabled());
+    EXPECT_FALSE(c.modi3->isEnabled());
+    EXPECT_TRUE(form->signature().shadow);
+    EXPECT_TRUE(c.modi2->isChecked());
+    EXPECT_FALSE(c.file4->isEnabled());
+    EXPECT_EQ(c.grad->text(), QStringLiteral("Rotazione 0°"));
+    EXPECT_EQ(c.Text3->text(), form->signature().text);
+    EXPECT_EQ(c.hScroll3->value(), 255);
+    EXPECT_EQ(c.hscroll1->value(), 24);
+    EXPECT_EQ(c.cordim->value(), 20);
+    EXPECT_FALSE(c.cor->isChecked());
+    EXPECT_FALSE(c.sot->isChecked());
+    EXPECT_FALSE(c.cornice->isChecked());
+    for (int i = 0; i < 16; ++i)
+        EXPECT_EQ(form->customColors()[i], QColor(Qt::white));
+    // The signed picture is a picture, not an empty box.
+    EXPECT_EQ(form->signedPicture().size(), QSize(1024, 768));
+    EXPECT_FALSE(c.Image1->pixmap().isNull());
+
+    form->show();
+    QApplication::processEvents();
+    EXPECT_TRUE(c.fxte->isVisible());
+    EXPECT_FALSE(c.fx2->isVisible());
+    EXPECT_FALSE(c.fx3->isVisible());
+    EXPECT_FALSE(c.prog->isVisible());
+}
+
+TEST_F(Form1Fixture, ResizeRuleAppliesOnlyAbove450AndNotMinimized)
+{
+    make();
+    showInner(451, 451);
+    ASSERT_EQ(ui().centralwidget->size(), QSize(451, 451));
+    EXPECT_EQ(ui().Image1->size(), QSize(373, 341));
+    EXPECT_EQ(ui().hscroll2->width(), 373);
+    EXPECT_EQ(ui().vscroll1->height(), 341);
+    // Nothing else moves.
+    EXPECT_EQ(ui().Image1->pos(), QPoint(73, 92));
+    EXPECT_EQ(ui().hscroll2->pos(), QPoint(73, 69));
+
+    form->resize(450, 900 + form->menuBar()->height());
+    QApplication::processEvents();
+    EXPECT_EQ(ui().Image1->size(), QSize(373, 341));
+    EXPECT_EQ(ui().vscroll1->height(), 341);
+
+    form->showMinimized();
+    form->resize(800, 700 + form->menuBar()->height());
+    QApplication::processEvents();
+    if (form->isMinimized()) // the offscreen platform honours it
+        EXPECT_EQ(ui().Image1->size(), QSize(373, 341));
+
+    form->showNormal();
+    form->resize(800, 700 + form->menuBar()->height());
+    QApplication::processEvents();
+    EXPECT_EQ(ui().Image1->size(), QSize(722, 590));
+}
+
+TEST_F(Form1Fixture, ProgressHostStaysDockedAtTheBottom)
+{
+    make();
+    showInner(900, 600);
+    EXPECT_EQ(ui().prog->geometry(), QRect(0, 581, 900, 19));
+    showInner(1200, 700);
+    EXPECT_EQ(ui().prog->geometry(), QRect(0, 681, 1200, 19));
+}
+
+TEST_F(Form1Fixture, PreviewIsRescaledToTheNewSizeAfterAResize)
+{
+    make();
+    showInner(1016, 563);
+    showInner(700, 500);
+    QApplication::processEvents();
+    EXPECT_EQ(form->previewImage().size(), ui().Image1->size());
+    EXPECT_EQ(ui().Image1->pixmap().size(), ui().Image1->size());
+}
+
+TEST_F(Form1Fixture, EveryWayOfClosingStoresTheFlagAndRunsTheCloseStepsOnce)
+{
+    const auto closers = std::vector<std::pair<const char *, std::function<void(Form1 &)>>>{
+        {"title bar", [](Form1 &f) { f.close(); }},
+        {"exit button",
+         [](Form1 &f) { QTest::mouseClick(f.controls()->Command4, Qt::LeftButton); }},
+        {"menu", [](Form1 &f) { f.controls()->file5->trigger(); }},
+    };
+    for (const auto &[name, closeIt] : closers) {
+        SCOPED_TRACE(name);
+        store->clear();
+        sounds.played.clear();
+        make(QStringLiteral("x"));
+        form->aboutBox()->close();
+        form->show();
+        QApplication::processEvents();
+        closeIt(*form);
+        // A second request after the window has gone changes nothing.
+        form->close();
+        QApplication::processEvents();
+        EXPECT_FALSE(form->isVisible());
+        EXPECT_EQ(form->closeStepsRun(), 1);
+        EXPECT_EQ(sounds.played.count(QStringLiteral("close.wav")), 1);
+        EXPECT_EQ(sounds.played.last(), QStringLiteral("close.wav"));
+        EXPECT_EQ(store->value(QStringLiteral("sett/tip")).toString(), QStringLiteral("1"));
+        form.reset();
+    }
+}
+
+TEST_F(Form1Fixture, ClosingTakesTheAboutBoxAlong)
+{
+    make(QString());
+    QPointer<info> about = form->aboutBox();
+    ASSERT_TRUE(about);
+    form->show();
+    form->close();
+    QApplication::processEvents();
+    EXPECT_TRUE(!about || !about->isVisible());
+}
