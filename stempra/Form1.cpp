@@ -177,7 +177,7 @@ void Form1::setCleanPicture(const QImage &picture)
     m_clean = picture;
     m_unframed = picture;
     m_cleanSize = picture.size();
-    m_lastTextRect = QRect();
+    m_compositor.setClean(picture);
     m_previewStale = true;
 }
 
@@ -189,8 +189,8 @@ void Form1::setPositionRanges()
 
 void Form1::RenderSignature()
 {
-    m_signed = m_clean;
-    refreshPreview(m_signed.rect(), true);
+    const QRect changed = m_compositor.render(m_settings);
+    refreshPreview(changed, false);
 }
 
 void Form1::refreshPreview(const QRect &changed, bool whole)
@@ -200,10 +200,10 @@ void Form1::refreshPreview(const QRect &changed, bool whole)
         whole = true;
     if (whole) {
         m_preview = QImage(size, QImage::Format_RGB32);
-        PreviewScaler::scaleAll(m_signed, m_preview);
+        PreviewScaler::scaleAll(signedPicture(), m_preview);
         m_previewStale = false;
     } else if (!changed.isEmpty()) {
-        PreviewScaler::scalePart(m_signed, m_preview, changed);
+        PreviewScaler::scalePart(signedPicture(), m_preview, changed);
     }
     m_ui->Image1->setPixmap(QPixmap::fromImage(m_preview));
 }

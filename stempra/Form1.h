@@ -1,6 +1,7 @@
 #pragma once
 
 #include "info.h"
+#include "render/Compositor.h"
 #include "render/SignatureSettings.h"
 
 #include <QImage>
@@ -29,7 +30,7 @@ public:
     Ui::Form1 *controls() const { return m_ui; }
     const SignatureSettings &signature() const { return m_settings; }
     // Picture2's image: the clean picture with the signature stamped on it.
-    const QImage &signedPicture() const { return m_signed; }
+    const QImage &signedPicture() const { return m_compositor.signedImage(); }
     // The clean picture the signature is stamped on (the frame, when
     // applied, is part of it) and the unframed one kept for removing it.
     const QImage &cleanPicture() const { return m_clean; }
@@ -99,12 +100,11 @@ private:
     SignatureSettings m_settings;
     QImage m_clean;
     QImage m_unframed;
-    QImage m_signed;
+    Compositor m_compositor;
     QSize m_cleanSize;
     QImage m_preview;
     bool m_previewStale = true;
     bool m_rescalePending = false;
-    QRect m_lastTextRect;
 
     QColor m_customColors[16];
     QString m_openFilter;
