@@ -1,0 +1,104 @@
+#pragma once
+
+#include "platform/DataPaths.h"
+#include "platform/PropertyBag.h"
+
+#include <QHash>
+#include <QObject>
+#include <QPluginLoader>
+#include <QPointer>
+#include <QString>
+#include <QVariant>
+#include <QWidget>
+
+#include <memory>
+
+class KovalinFactory;
+
+// The container side of the progress-bar control: finds the kovalin library
+// in the plugin folder by the class identifier it registers, creates the
+// control on a window and talks to it only through Qt's meta-object system,
+// by dispatch identifier. The program never links the library.
+class KovalinHost : public QObject
+{
+    Q_OBJECT
+
+public:
+    // Dispatch identifiers of the control's properties.
+    static constexpr int DispIdMax = 0x68030000;
+    static constexpr int DispIdMin = 0x68030001;
+    static constexpr int DispIdValue = 0x68030002;
+    static constexpr int DispIdShowPercentage = 0x68030003;
+
+    // Error numbers of put(), as a Basic caller knows them.
+    enum Error : int
+    {
+        NoError = 0,
+        Overflow = 6,
+        DivisionByZero = 11,
+        TypeMismatch = 13,
+        ObjectNotSet = 91,
+        NoSuchProperty = 438,
+    };
+
+    explicit KovalinHost(QObject *parent = nullptr);
+    // Deletes the control it created: the control must not outlive its site.
+    ~KovalinHost() override;
+
+    // The one call for start-up: "" when pluginDir holds the library of the
+    // progress-bar class, otherwise an Italian message naming what is
+    // missing and where it was looked for.
+    static QString checkLibrary(const QString &pluginDir = DataPaths::pluginDir());
+
+    // Creates the control on parent, hidden, at its design size. A null bag
+    // places a new instance; otherwise its properties are read from bag.
+    // Returns "" or the Italian message of checkLibrary().
+    QString create(QWidget *parent, const PropertyBag *bag = nullptr,
+                   const QString &pluginDir = DataPaths::pluginDir());
+
+    QWidget *control() const { return m_control; }
+    QString libraryPath() const { return m_loader.fileName(); }
+
+    // The ambient UserMode the control sees: false while a designer edits.
+    void setUserMode(bool runMode) { m_userMode = runMode; }
+    bool userMode() const { return m_userMode; }
+
+    // Late-bound property access. put() returns an Error; a failed drawing
+    // leaves the control as it was before the put, except for the stored
+    // value. get() returns an invalid QVariant for an unknown id.
+    int put(int dispId, const QVariant &value);
+    QVariant get(int dispId) const;
+    // The Italian text of an Error.
+    static QString errorText(int error);
+
+    void save(PropertyBag &bag) const;
+
+    // Keeps the control along the bottom edge of its parent, over the full
+    // width, whatever the parent's size.
+    void dockBottom(int height);
+    void setVisible(bool visible);
+
+    // The library may be unloaded only when no control of it lives.
+    bool canUnloadNow() const;
+    // Lets go of the library; false, keeping it, while a control lives.
+    bool unloadLibrary();
+
+signals:
+    // The control changed a persisted property ("Min", "Max", "Value").
+    void propertyChanged(const QString &name);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    class Site;
+    void applyDock();
+
+    QPluginLoader m_loader;
+    KovalinFactory *m_factory = nullptr;
+    std::unique_ptr<Site> m_site;
+    QPointer<QWidget> m_control;
+    QHash<int, int> m_propertyOfDispId;
+    bool m_userMode = true;
+    int m_dockHeight = 0;
+};
