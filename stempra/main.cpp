@@ -1,3 +1,4 @@
+#include "CommandLine.h"
 #include "Form1.h"
 #include "platform/QtDialogs.h"
 #include "platform/QtSoundPlayer.h"
@@ -7,6 +8,9 @@
 
 int main(int argc, char **argv)
 {
+    if (CommandLine::requested(argc, argv))
+        return CommandLine::exec(argc, argv);
+
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("stempra"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/stempra.png")));

@@ -1,0 +1,247 @@
+#include "CommandLine.h"
+#include "platform/JpegWriter.h"
+#include "platform/PictureLoader.h"
+#include "render/Compositor.h"
+#include "render/PictureFrame.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Outcome
+{
+    int code = -1;
+    QString out;
+    QString err;
+};
+
+Outcome runArgs(const QStringList &arguments)
+{
+    Outcome o;
+    QTextStream out(&o.out), err(&o.err);
+    o.code = CommandLine::run(arguments, out, err);
+    return o;
+}
+
+QImage texture(int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            image.setPixel(x, y, qRgb((x * 7) & 255, (y * 5) & 255, ((x ^ y) * 3) & 255));
+    return image;
+}
+
+QByteArray bytesOf(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
+
+TEST(CommandLine, DefaultsAreTheStartUpValues)
+{
+    CommandLine::Request r;
+    QString error;
+    ASSERT_TRUE(CommandLine::parse({"--sign-folder", "/tmp/x"}, &r, &error));
+    EXPECT_EQ(r.job, CommandLine::Request::Job::SignFolder);
+    EXPECT_EQ(r.settings, SignatureSettings{});
+    EXPECT_TRUE(r.settings.shadow);
+    EXPECT_EQ(r.quality, 90);
+
+    ASSERT_TRUE(CommandLine::parse({"--sign=in.jpg",
+                                    "--out",
+                                    "out.jpg",
+                                    "--text",
+                                    "",
+                                    "--size",
+                                    "40",
+                                    "--color",
+                                    "#10a0Ff",
+                                    "--italic",
+                                    "--underline",
+                                    "--angle=360",
+                                    "--opacity",
+                                    "0",
+                                    "--x",
+                                    "5",
+                                    "--y",
+                                    "7",
+                                    "--no-shadow",
+                                    "--frame",
+                                    "50",
+                                    "--frame-color",
+                                    "#000000",
+                                    "--quality",
+                                    "0",
+                                    "--font",
+                                    "DejaVu Serif"},
+                                   &r, &error))
+        << error.toStdString();
+    EXPECT_EQ(r.job, CommandLine::Request::Job::SignOne);
+    EXPECT_EQ(r.input, "in.jpg");
+    EXPECT_EQ(r.output, "out.jpg");
+    EXPECT_EQ(r.settings.text, "");
+    // The size moves pixel height and point size together, as the size bar does.
+    EXPECT_EQ(r.settings.glyphHeight, 40);
+    EXPECT_EQ(r.settings.pointSize, 40.0);
+    EXPECT_EQ(r.settings.textColor, QColor(0x10, 0xa0, 0xff));
+    EXPECT_TRUE(r.settings.italic && r.settings.underline);
+    EXPECT_FALSE(r.settings.shadow);
+    EXPECT_EQ(r.settings.rotation, 360);
+    EXPECT_EQ(r.settings.opacity, 0);
+    EXPECT_EQ(r.settings.posX, 5);
+    EXPECT_EQ(r.settings.posY, 7);
+    EXPECT_TRUE(r.settings.frameOn);
+    EXPECT_EQ(r.settings.frameWidth, 50);
+    EXPECT_EQ(r.settings.frameColor, QColor(Qt::black));
+    EXPECT_EQ(r.quality, 0);
+    EXPECT_EQ(r.settings.faceName, "DejaVu Serif");
+}
+
+TEST(CommandLine, RefusesBadOptionsAndValuesWithCode2AndWritesNothing)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(QImage(texture(40, 30)).save(dir.filePath("a.jpg")));
+    const QString d = dir.path();
+    const QList<QStringList> bad = {
+        {"--size", "23"},
+        {"--size", "201"},
+        {"--size", "30.5"},
+        {"--angle", "361"},
+        {"--angle", "-1"},
+        {"--opacity", "256"},
+        {"--frame", "0"},
+        {"--frame", "51"},
+        {"--quality", "101"},
+        {"--quality", "-1"},
+        {"--x", "-3"},
+        {"--y", "abc"},
+        {"--color", "red"},
+        {"--frame-color", "#12345"},
+        {"--text", "0123456789012345678901234567890123456"}, // 37 characters
+        {"--font", ""},
+        {"--bogus"},
+        {"--italic=yes"},
+        {"--out", d + "/o.jpg"},
+        {"--sign", d + "/a.jpg"},
+        {"--quality"},
+    };
+    for (const QStringList &extra : bad) {
+        const Outcome o = runArgs(QStringList{"--sign-folder", d} + extra);
+        EXPECT_EQ(o.code, CommandLine::BadUsage) << extra.join(' ').toStdString();
+        EXPECT_FALSE(o.err.isEmpty());
+        EXPECT_FALSE(QFileInfo::exists(d + "/sign")) << extra.join(' ').toStdString();
+    }
+    EXPECT_EQ(runArgs({"--sign", d + "/a.jpg"}).code, CommandLine::BadUsage);
+    EXPECT_EQ(runArgs({}).code, CommandLine::BadUsage);
+    // Writing the signed copy over its own source is refused.
+    const QByteArray source = bytesOf(d + "/a.jpg");
+    EXPECT_EQ(runArgs({"--sign", d + "/a.jpg", "--out", d + "/./a.jpg"}).code,
+              CommandLine::BadUsage);
+    EXPECT_EQ(bytesOf(d + "/a.jpg"), source);
+    EXPECT_EQ(QDir(d).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"a.jpg"});
+
+    const Outcome help = runArgs({"--help"});
+    EXPECT_EQ(help.code, CommandLine::Done);
+    EXPECT_TRUE(help.out.contains("--sign-folder"));
+    EXPECT_EQ(runArgs({"--version"}).code, CommandLine::Done);
+}
+
+TEST(CommandLine, SignsAFolderAndReportsFailuresWithCode1)
+{
+    QTemporaryDir dir;
+    const QString d = dir.path();
+    ASSERT_TRUE(texture(64, 48).save(d + "/good.jpg"));
+    ASSERT_TRUE(texture(48, 64).save(d + "/Other.JPG"));
+
+    Outcome o = runArgs({"--sign-folder", d, "--text", "Ciao", "--frame", "4"});
+    EXPECT_EQ(o.code, CommandLine::Done) << o.err.toStdString();
+    EXPECT_EQ(QImage(d + "/sign/good.jpg").size(), QSize(68, 52));
+    EXPECT_EQ(QImage(d + "/sign/Other.JPG").size(), QSize(52, 68));
+    EXPECT_TRUE(o.out.contains("2 immagini su 2")) << o.out.toStdString();
+
+    QFile broken(d + "/broken.jpg");
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write("no picture here");
+    broken.close();
+    o = runArgs({"--sign-folder", d});
+    EXPECT_EQ(o.code, CommandLine::SomeFailed);
+    EXPECT_TRUE(o.err.contains("broken.jpg")) << o.err.toStdString();
+    EXPECT_FALSE(o.err.contains("good.jpg"));
+    EXPECT_FALSE(QFileInfo::exists(d + "/sign/broken.jpg"));
+
+    o = runArgs({"--sign-folder", d + "/missing"});
+    EXPECT_EQ(o.code, CommandLine::SomeFailed);
+    EXPECT_FALSE(QFileInfo::exists(d + "/missing"));
+}
+
+TEST(CommandLine, SignsOnePictureAsTheWindowWould)
+{
+    QTemporaryDir dir;
+    const QString in = dir.filePath("in.jpg");
+    ASSERT_TRUE(texture(90, 70).save(in));
+    const QString out = dir.filePath("firmata finale");
+
+    const Outcome o = runArgs({"--sign",  in,   "--out",         out,       "--text",    "Stempra",
+                               "--size",  "30", "--angle",       "45",      "--x",       "20",
+                               "--y",     "50", "--color",       "#FF0000", "--opacity", "128",
+                               "--frame", "6",  "--frame-color", "#0000FF", "--quality", "80"});
+    ASSERT_EQ(o.code, CommandLine::Done) << o.err.toStdString();
+
+    SignatureSettings s;
+    s.text = "Stempra";
+    s.glyphHeight = 30;
+    s.pointSize = 30;
+    s.rotation = 45;
+    s.posX = 20;
+    s.posY = 50;
+    s.textColor = Qt::red;
+    s.opacity = 128;
+    s.frameOn = true;
+    s.frameWidth = 6;
+    s.frameColor = Qt::blue;
+    const QImage framed = framePicture(PictureLoader::load(in).image, 6, Qt::blue);
+    const QString expected = dir.filePath("expected");
+    ASSERT_EQ(JpegWriter().save(composeSignature(framed, s), expected, 80), QString());
+    EXPECT_EQ(bytesOf(out), bytesOf(expected));
+
+    // An empty text draws nothing: the copy is the clean picture re-encoded.
+    ASSERT_EQ(runArgs({"--sign", in, "--out", out, "--text", ""}).code, CommandLine::Done);
+    ASSERT_EQ(JpegWriter().save(PictureLoader::load(in).image, expected, 90), QString());
+    EXPECT_EQ(bytesOf(out), bytesOf(expected));
+
+    const Outcome missing = runArgs({"--sign", dir.filePath("nope.jpg"), "--out", out});
+    EXPECT_EQ(missing.code, CommandLine::SomeFailed);
+    EXPECT_TRUE(missing.err.contains("nope.jpg")) << missing.err.toStdString();
+}
+
+TEST(CommandLine, TheProgramRunsWithoutADisplay)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(texture(40, 30).save(dir.filePath("a.jpg")));
+    QProcess program;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove("DISPLAY");
+    env.remove("WAYLAND_DISPLAY");
+    env.remove("QT_QPA_PLATFORM");
+    program.setProcessEnvironment(env);
+    program.start(QStringLiteral(STEMPRA_BIN_DIR "/stempra"),
+                  {"--sign-folder", dir.path(), "--angle", "90"});
+    ASSERT_TRUE(program.waitForFinished(60000));
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0) << program.readAllStandardError().toStdString();
+    EXPECT_EQ(QImage(dir.filePath("sign/a.jpg")).size(), QSize(40, 30));
+
+    program.start(QStringLiteral(STEMPRA_BIN_DIR "/stempra"),
+                  {"--sign-folder", dir.path(), "--opacity", "300"});
+    ASSERT_TRUE(program.waitForFinished(60000));
+    EXPECT_EQ(program.exitCode(), 2);
+    EXPECT_TRUE(QString::fromLocal8Bit(program.readAllStandardError()).contains("--opacity"));
+}
