@@ -86,16 +86,16 @@ SignatureSettings visibleSettings()
     return s;
 }
 
-struct Run
+struct BatchRun
 {
     QList<int> done;
     QList<int> previews;
     bool finished = false;
 };
 
-Run runBatch(BatchSigner &signer, const QString &folder, const BatchSigner::Options &options)
+BatchRun runBatch(BatchSigner &signer, const QString &folder, const BatchSigner::Options &options)
 {
-    Run run;
+    BatchRun run;
     QObject::connect(&signer, &BatchSigner::fileDone, [&](int i) { run.done << i; });
     QObject::connect(&signer, &BatchSigner::previewReady,
                      [&](int i, const QImage &) { run.previews << i; });
@@ -136,7 +136,7 @@ TEST(BatchSigner, TakesOnlyJpgOfAnyCaseKeepsNamesAndLeavesSourcesAlone)
     BatchSigner::Options options;
     options.workers = 3;
     options.settings = visibleSettings();
-    const Run run = runBatch(signer, d, options);
+    const BatchRun run = runBatch(signer, d, options);
 
     EXPECT_TRUE(run.finished);
     EXPECT_EQ(run.done, (QList<int>{0, 1, 2})); // in order, once each
@@ -171,7 +171,7 @@ TEST(BatchSigner, CopiesEqualTheSinglePictureSaveAtQuality90)
         runBatch(signer, d, options);
         ASSERT_TRUE(signer.succeeded()) << signer.finalMessage().toStdString();
 
-        for (const QString name : {QStringLiteral("one.jpg"), QStringLiteral("two.jpg")}) {
+        for (const QString &name : {QStringLiteral("one.jpg"), QStringLiteral("two.jpg")}) {
             const QByteArray expected =
                 singlePath(d + "/" + name, settings, 90, scratch.filePath("x"));
             ASSERT_FALSE(expected.isEmpty());
@@ -191,7 +191,7 @@ TEST(BatchSigner, FolderWithoutPicturesGetsSignAndTheSuccessMessage)
     QTemporaryDir dir;
     writeBytes(dir.filePath("notes.txt"), "x");
     BatchSigner signer;
-    const Run run = runBatch(signer, dir.path(), {});
+    const BatchRun run = runBatch(signer, dir.path(), {});
     EXPECT_TRUE(run.finished);
     EXPECT_TRUE(run.done.isEmpty());
     EXPECT_TRUE(QFileInfo(dir.filePath("sign")).isDir());
@@ -210,7 +210,7 @@ TEST(BatchSigner, ExistingSignIsReusedAndItsCopiesOverwritten)
     writeBytes(d + "/sign/keep.txt", "mine");
 
     BatchSigner signer;
-    const Run run = runBatch(signer, d, {});
+    const BatchRun run = runBatch(signer, d, {});
     EXPECT_EQ(run.done, QList<int>{0});
     EXPECT_TRUE(signer.succeeded());
     EXPECT_EQ(QImage(d + "/sign/a.jpg").size(), QSize(50, 40));
@@ -232,7 +232,7 @@ TEST(BatchSigner, FileNamedSignMakesEverySaveFailAndTheMessageSaysSo)
     writeBytes(d + "/sign", "not a folder");
 
     BatchSigner signer;
-    const Run run = runBatch(signer, d, {});
+    const BatchRun run = runBatch(signer, d, {});
     EXPECT_EQ(run.done, (QList<int>{0, 1}));
     EXPECT_EQ(bytesOf(d + "/sign"), QByteArray("not a folder"));
     ASSERT_EQ(signer.failures().size(), 2);
@@ -260,7 +260,7 @@ TEST(BatchSigner, UnreadableFileIsSkippedAndReportedWhileTheOthersAreWritten)
     BatchSigner::Options options;
     options.workers = 2;
     options.keepLastPicture = true;
-    const Run run = runBatch(signer, d, options);
+    const BatchRun run = runBatch(signer, d, options);
 
     EXPECT_EQ(run.done, (QList<int>{0, 1, 2, 3}));
     EXPECT_EQ(QDir(d + "/sign").entryList(QDir::Files, QDir::Name),
@@ -313,7 +313,7 @@ TEST(BatchSigner, HandsOutPreviewsAndTheLastCleanPicture)
         if (i == 4)
             lastPreview = p;
     });
-    Run run = runBatch(signer, d, options);
+    BatchRun run = runBatch(signer, d, options);
     std::sort(run.previews.begin(), run.previews.end());
     EXPECT_EQ(run.previews, (QList<int>{0, 1, 2, 3, 4}));
     EXPECT_EQ(lastPreview.size(), QSize(40, 30));
