@@ -23,20 +23,18 @@ QString cannotSave(const QString &path, const QString &reason)
 
 QString reasonFor(const QFileDevice &file, const QString &path)
 {
-    switch (file.error()) {
-    case QFileDevice::PermissionsError:
-        return QStringLiteral("accesso negato");
-    case QFileDevice::ResourceError:
+    if (file.error() == QFileDevice::ResourceError)
         return QStringLiteral("spazio su disco esaurito");
-    case QFileDevice::OpenError:
-        if (!QFileInfo(QFileInfo(path).absolutePath()).isDir())
-            return QStringLiteral("la cartella non esiste");
-        if (!QFileInfo(QFileInfo(path).absolutePath()).isWritable())
-            return QStringLiteral("accesso negato");
+    const QFileInfo target(path);
+    const QFileInfo folder(target.absolutePath());
+    if (!folder.isDir())
+        return QStringLiteral("la cartella non esiste");
+    if (!folder.isWritable() || (target.exists() && !target.isWritable()) ||
+        file.error() == QFileDevice::PermissionsError)
+        return QStringLiteral("accesso negato");
+    if (file.error() == QFileDevice::OpenError)
         return QStringLiteral("impossibile creare il file");
-    default:
-        return QStringLiteral("errore di scrittura");
-    }
+    return QStringLiteral("errore di scrittura");
 }
 
 // The compressor and its output buffer stay with the thread: the preview

@@ -246,6 +246,8 @@ QString readFile(const QString &path, qint64 pixelBudget, QByteArray &data)
         return QStringLiteral("Il file \"%1\" non esiste.").arg(shown(path));
     if (info.isDir())
         return QStringLiteral("\"%1\" è una cartella, non un'immagine.").arg(shown(path));
+    if (!info.isFile()) // a pipe or device could block or never end
+        return notAPicture(path);
     if (info.size() > maxFileBytes(pixelBudget))
         return QStringLiteral("Il file \"%1\" è troppo grande per essere un'immagine.")
             .arg(shown(path));

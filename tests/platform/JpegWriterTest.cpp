@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/mount.h>
 #include <unistd.h>
 
 using namespace TestPictures;
@@ -87,6 +88,28 @@ TEST_F(JpegWriterTest, FailureMidWriteLeavesTheOldFileAndNoTemporary)
     EXPECT_NE(readFile(path), old);
 }
 
+TEST_F(JpegWriterTest, FullDiskLeavesTheOldFileAndNoTemporary)
+{
+    // A real full disk: a tiny memory file system, where we may mount one.
+    QTemporaryDir mountPoint;
+    if (geteuid() != 0 || ::mount("tmpfs", QFile::encodeName(mountPoint.path()).constData(),
+                                  "tmpfs", 0, "size=128k") != 0)
+        GTEST_SKIP() << "cannot mount a small file system here";
+    const QString path = mountPoint.filePath(QStringLiteral("originale.jpg"));
+    const QByteArray old = jpeg(photoLike(64, 64));
+    const bool wrote = writeFile(path, old);
+    const QString error = m_writer.save(photoLike(1500, 1000), path, 100);
+    const QByteArray after = readFile(path);
+    const QStringList left = QDir(mountPoint.path()).entryList(QDir::Files | QDir::Hidden);
+    ::umount2(QFile::encodeName(mountPoint.path()).constData(), MNT_DETACH);
+
+    ASSERT_TRUE(wrote);
+    EXPECT_TRUE(error.contains(path)) << error.toStdString();
+    EXPECT_TRUE(error.contains(QStringLiteral("spazio su disco"))) << error.toStdString();
+    EXPECT_EQ(after, old);
+    EXPECT_EQ(left, QStringList{QStringLiteral("originale.jpg")});
+}
+
 TEST_F(JpegWriterTest, UnwritablePlacesAreReportedByName)
 {
     // A parent that is a regular file stops root as well as anyone else.
@@ -129,6 +152,16 @@ TEST_F(JpegWriterTest, ReadOnlyFolderKeepsTheOldFile)
     EXPECT_TRUE(error.contains(path)) << error.toStdString();
     EXPECT_EQ(readFile(path), old);
     EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"foto.jpg"});
+
+    // A write-protected file in a writable folder is not replaced either.
+    const QString locked = file("protetta.jpg");
+    ASSERT_TRUE(writeFile(locked, old));
+    ASSERT_TRUE(QFile::setPermissions(locked, QFileDevice::ReadOwner));
+    const QString lockedError = m_writer.save(m_photo, locked, 90);
+    EXPECT_TRUE(lockedError.contains(locked)) << lockedError.toStdString();
+    EXPECT_TRUE(lockedError.contains(QStringLiteral("accesso negato")))
+        << lockedError.toStdString();
+    EXPECT_EQ(readFile(locked), old);
 }
 
 TEST_F(JpegWriterTest, QualityRunsFromZeroToHundredAndSizeFallsWithIt)
