@@ -84,6 +84,25 @@ void BM_TurnAndRecompose(benchmark::State &state)
 }
 BENCHMARK(BM_TurnAndRecompose)->Args({1000, 1000})->Args({6000, 4000})->UseRealTime();
 
+// A drag of the size bar from end to end: every step meets a new font size.
+void BM_ResizeAndRecompose(benchmark::State &state)
+{
+    const QImage &img = picture(int(state.range(0)), int(state.range(1)));
+    Compositor c;
+    c.setClean(img);
+    SignatureSettings s = typical(img);
+    s.posX = img.width() / 4;
+    c.render(s);
+    int height = 24;
+    for (auto _ : state) {
+        height = height == 200 ? 24 : height + 1;
+        s.glyphHeight = height;
+        s.pointSize = height;
+        benchmark::DoNotOptimize(c.render(s));
+    }
+}
+BENCHMARK(BM_ResizeAndRecompose)->Args({1000, 1000})->Args({6000, 4000})->UseRealTime();
+
 // From scratch: one copy of the whole picture plus the signature.
 void BM_ComposeFromScratch(benchmark::State &state)
 {

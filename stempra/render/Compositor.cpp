@@ -61,9 +61,16 @@ void signRect(QImage &picture, const QRect &rect, const SignatureSettings &s, QI
 {
     if (rect.isEmpty())
         return;
-    if (scratch.width() < rect.width() || scratch.height() < rect.height())
-        scratch = QImage(qMax(scratch.width(), rect.width()), qMax(scratch.height(), rect.height()),
-                         QImage::Format_RGB32);
+    if (scratch.width() < rect.width() || scratch.height() < rect.height()) {
+        // Grow with room to spare: a drag of the size bar widens the text at
+        // every step, and fresh memory costs page faults.
+        auto grown = [](int have, int need, int most) {
+            return have >= need ? have : qMax(need, qMin(most, need + need / 4 + 32));
+        };
+        scratch =
+            QImage(grown(scratch.width(), rect.width(), picture.width()),
+                   grown(scratch.height(), rect.height(), picture.height()), QImage::Format_RGB32);
+    }
     QImage printed(scratch.bits(), rect.width(), rect.height(), scratch.bytesPerLine(),
                    QImage::Format_RGB32);
     const auto bytes = size_t(rect.width()) * sizeof(QRgb);

@@ -49,10 +49,10 @@ QFont baseFont(const FontKey &k, int pixelSize)
     return f;
 }
 
-int cellHeight(const QFont &f)
+qreal cellHeight(const QFont &f)
 {
     const QFontMetricsF fm(f);
-    return qRound(fm.ascent()) + qRound(fm.descent());
+    return fm.ascent() + fm.descent();
 }
 
 RotatedTextFont makeFont(const FontKey &k)
@@ -69,11 +69,11 @@ RotatedTextFont makeFont(const FontKey &k)
         const qreal ratio = (ref.ascent() + ref.descent()) / 1000.0;
         pixelSize = qMax(1, qRound(cell / (ratio > 0 ? ratio : 1.0)));
         int best = pixelSize;
-        int bestErr = std::abs(cellHeight(baseFont(k, best)) - cell);
+        qreal bestErr = std::abs(cellHeight(baseFont(k, best)) - cell);
         for (int p : {pixelSize - 1, pixelSize + 1}) {
             if (p < 1)
                 continue;
-            const int err = std::abs(cellHeight(baseFont(k, p)) - cell);
+            const qreal err = std::abs(cellHeight(baseFont(k, p)) - cell);
             if (err < bestErr) {
                 best = p;
                 bestErr = err;
