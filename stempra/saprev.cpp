@@ -187,7 +187,6 @@ void saprev::openPicture(const QImage &signedPicture)
         }
     }
     show();
-    raise();
     activateWindow();
 }
 
