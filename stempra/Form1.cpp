@@ -1,6 +1,7 @@
 #include "Form1.h"
 
 #include "PreviewScaler.h"
+#include "UpdateCheck.h"
 #include "info.h"
 #include "platform/DataPaths.h"
 #include "platform/Dialogs.h"
@@ -133,6 +134,12 @@ void Form1::connectHandlers()
         m_sounds->play(BeepSound);
         close();
     });
+
+    // The check keeps the window live while it waits; one at a time.
+    m_updateCheck = new UpdateCheck(*m_dialogs, this);
+    connect(ui->he3, &QAction::triggered, this, [this] { m_updateCheck->run(this); });
+    connect(m_updateCheck, &UpdateCheck::runningChanged, ui->he3,
+            [ui](bool running) { ui->he3->setEnabled(!running); });
 }
 
 void Form1::createProgressBar()

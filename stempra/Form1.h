@@ -11,6 +11,7 @@
 class Dialogs;
 class QSettings;
 class SoundPlayer;
+class UpdateCheck;
 namespace Ui {
 class Form1;
 }
@@ -44,6 +45,8 @@ public:
     info *aboutBox() const { return m_info; }
     // How many times the close steps have run (once per exit).
     int closeStepsRun() const { return m_closeStepsRun; }
+    // "Controlla aggiornamenti" (he3).
+    UpdateCheck *updateCheck() const { return m_updateCheck; }
 
     // Rebuilds the signed picture from the clean one and refreshes the preview.
     void RenderSignature();
@@ -111,4 +114,5 @@ private:
     QPointer<info> m_info;
     bool m_closed = false;
     int m_closeStepsRun = 0;
+    UpdateCheck *m_updateCheck = nullptr;
 };

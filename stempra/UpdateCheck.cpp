@@ -3,13 +3,23 @@
 #include "LeadingNumber.h"
 #include "Module1.h"
 #include "platform/Dialogs.h"
-#include "platform/NetworkState.h"
+#include "platform/QtNetworkState.h"
 
 #include <QPointer>
 #include <QWidget>
 
+namespace {
+// Holds no state of its own; one serves every check.
+QtNetworkState systemNetwork;
+} // namespace
+
+UpdateCheck::UpdateCheck(Dialogs &dialogs, QObject *parent)
+    : UpdateCheck(dialogs, systemNetwork, parent)
+{
+}
+
 UpdateCheck::UpdateCheck(Dialogs &dialogs, NetworkState &network, QObject *parent)
-    : QObject(parent), m_dialogs(dialogs), m_network(network), m_host(configuredHost()),
+    : QObject(parent), m_dialogs(dialogs), m_network(&network), m_host(configuredHost()),
       m_timeout(Module1::DefaultTimeout)
 {
 }
@@ -24,7 +34,7 @@ void UpdateCheck::run(QWidget *owner)
 {
     if (m_running)
         return;
-    if (m_network.reach() == NetworkState::Reach::Offline) {
+    if (m_network->reach() == NetworkState::Reach::Offline) {
         m_dialogs.message(owner, Dialogs::Icon::Error,
                           QStringLiteral("Non sei collegato ad Internet!"));
         return;

@@ -21,6 +21,8 @@ public:
     // Ours until the project has a web site of its own.
     static constexpr const char *DefaultHost = "www.stempra.example";
 
+    // Asks the system whether it is on-line.
+    explicit UpdateCheck(Dialogs &dialogs, QObject *parent = nullptr);
     UpdateCheck(Dialogs &dialogs, NetworkState &network, QObject *parent = nullptr);
 
     // STEMPRA_UPDATE_HOST ("host" or "host:port") when set, else DefaultHost.
@@ -29,6 +31,7 @@ public:
     QString host() const { return m_host; }
     void setHost(const QString &host) { m_host = host; }
     void setTimeout(std::chrono::milliseconds timeout) { m_timeout = timeout; }
+    void setNetworkState(NetworkState &network) { m_network = &network; }
     bool isRunning() const { return m_running; }
 
     // Runs the whole check and shows its outcome over owner. Does nothing
@@ -41,7 +44,7 @@ signals:
 
 private:
     Dialogs &m_dialogs;
-    NetworkState &m_network;
+    NetworkState *m_network;
     QString m_host;
     std::chrono::milliseconds m_timeout;
     bool m_running = false;
