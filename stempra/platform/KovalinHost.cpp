@@ -175,7 +175,6 @@ QString KovalinHost::create(QWidget *parent, const PropertyBag *bag, const QStri
     }
 
     m_propertyOfDispId = properties;
-    control->setObjectName(QStringLiteral("prog"));
     control->hide();
     m_control = control;
     if (bag) {
@@ -246,24 +245,37 @@ void KovalinHost::save(PropertyBag &bag) const
 
 void KovalinHost::dockBottom(int height)
 {
+    m_dockHeight = height;
+    startDocking(Dock::Bottom);
+}
+
+void KovalinHost::fillParent()
+{
+    startDocking(Dock::Fill);
+}
+
+void KovalinHost::startDocking(Dock dock)
+{
     if (!m_control || !m_control->parentWidget())
         return;
-    if (m_dockHeight == 0)
+    if (m_dock == Dock::None)
         m_control->parentWidget()->installEventFilter(this);
-    m_dockHeight = height;
+    m_dock = dock;
     applyDock();
 }
 
 void KovalinHost::applyDock()
 {
     const QWidget *parent = m_control->parentWidget();
-    m_control->setGeometry(0, parent->height() - m_dockHeight, parent->width(), m_dockHeight);
+    if (m_dock == Dock::Fill)
+        m_control->setGeometry(parent->rect());
+    else if (m_dock == Dock::Bottom)
+        m_control->setGeometry(0, parent->height() - m_dockHeight, parent->width(), m_dockHeight);
 }
 
 bool KovalinHost::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::Resize && m_control && watched == m_control->parentWidget() &&
-        m_dockHeight > 0)
+    if (event->type() == QEvent::Resize && m_control && watched == m_control->parentWidget())
         applyDock();
     return QObject::eventFilter(watched, event);
 }

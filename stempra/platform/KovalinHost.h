@@ -19,6 +19,14 @@ class KovalinFactory;
 // in the plugin folder by the class identifier it registers, creates the
 // control on a window and talks to it only through Qt's meta-object system,
 // by dispatch identifier. The program never links the library.
+//
+// Typical use on a window, with a placeholder widget that the window keeps
+// docked and shows or hides:
+//     if (QString error = m_progHost.create(placeholder, &storedBag); !error.isEmpty())
+//         ... tell the user and stop ...
+//     m_progHost.fillParent();
+//     m_progHost.setVisible(true);
+//     m_progHost.put(KovalinHost::DispIdMax, count - 1);
 class KovalinHost : public QObject
 {
     Q_OBJECT
@@ -76,6 +84,8 @@ public:
     // Keeps the control along the bottom edge of its parent, over the full
     // width, whatever the parent's size.
     void dockBottom(int height);
+    // Keeps the control over the whole of its parent.
+    void fillParent();
     void setVisible(bool visible);
 
     // The library may be unloaded only when no control of it lives.
@@ -92,6 +102,13 @@ protected:
 
 private:
     class Site;
+    enum class Dock
+    {
+        None,
+        Bottom,
+        Fill
+    };
+    void startDocking(Dock dock);
     void applyDock();
 
     QPluginLoader m_loader;
@@ -100,5 +117,6 @@ private:
     QPointer<QWidget> m_control;
     QHash<int, int> m_propertyOfDispId;
     bool m_userMode = true;
+    Dock m_dock = Dock::None;
     int m_dockHeight = 0;
 };

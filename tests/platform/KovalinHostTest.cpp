@@ -98,7 +98,6 @@ protected:
 TEST_F(KovalinHostProg, CreatedHiddenFromStoredBagAndDocked)
 {
     EXPECT_EQ(prog->parentWidget(), &window);
-    EXPECT_EQ(prog->objectName(), QStringLiteral("prog"));
     EXPECT_EQ(host.get(KovalinHost::DispIdMax).toInt(), 100);
     EXPECT_EQ(host.get(KovalinHost::DispIdMin).toInt(), 0);
     EXPECT_EQ(host.get(KovalinHost::DispIdValue).toInt(), 0);
@@ -112,6 +111,17 @@ TEST_F(KovalinHostProg, CreatedHiddenFromStoredBagAndDocked)
     EXPECT_EQ(prog->geometry(), QRect(0, 181, 640, 19));
     host.setVisible(true);
     EXPECT_TRUE(prog->isVisible());
+
+    // Inside a placeholder that the window docks itself.
+    QWidget placeholder(&window);
+    placeholder.setGeometry(0, 100, 300, 19);
+    KovalinHost inner;
+    ASSERT_EQ(inner.create(&placeholder, nullptr, PluginDir), QString());
+    inner.fillParent();
+    EXPECT_EQ(inner.control()->geometry(), QRect(0, 0, 300, 19));
+    placeholder.show();
+    placeholder.resize(500, 19);
+    EXPECT_EQ(inner.control()->geometry(), QRect(0, 0, 500, 19));
 
     PropertyBag saved;
     host.save(saved);
