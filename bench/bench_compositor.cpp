@@ -127,12 +127,23 @@ void BM_Frame12MP(benchmark::State &state)
 {
     const QImage &img = picture(4000, 3000);
     QImage canvas;
+    framePicture(img, 20, Qt::white, canvas); // the worker's canvas exists already
     for (auto _ : state) {
         framePicture(img, 20, Qt::white, canvas);
         benchmark::DoNotOptimize(canvas.constBits());
     }
 }
 BENCHMARK(BM_Frame12MP)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// Baseline for the one above: Qt's own smooth scaling to the same size.
+void BM_QtSmoothScale12MP(benchmark::State &state)
+{
+    const QImage &img = picture(4000, 3000);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(
+            img.scaled(3980, 2980, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+}
+BENCHMARK(BM_QtSmoothScale12MP)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 bool allColour(const QImage &img, const QRect &r, QRgb colour)
@@ -25,9 +27,18 @@ void expectFramed(const QImage &framed, const QImage &picture, int c, QRgb colou
     EXPECT_TRUE(allColour(framed, QRect(0, inner.bottom() + 1, w + c, c), colour));
     EXPECT_TRUE(allColour(framed, QRect(0, 0, c, h + c), colour));
     EXPECT_TRUE(allColour(framed, QRect(inner.right() + 1, 0, c, h + c), colour));
+    // Qt's own smooth scaling, give or take its rounding.
     const QImage scaled =
-        picture.scaled(inner.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    EXPECT_EQ(framed.copy(inner), scaled.convertToFormat(QImage::Format_RGB32));
+        picture.scaled(inner.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+            .convertToFormat(QImage::Format_RGB32);
+    int worst = 0;
+    for (int y = 0; y < inner.height(); ++y)
+        for (int x = 0; x < inner.width(); ++x) {
+            const QRgb a = framed.pixel(c + x, c + y), b = scaled.pixel(x, y);
+            worst = std::max({worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                              std::abs(qBlue(a) - qBlue(b))});
+        }
+    EXPECT_LE(worst, 2);
 }
 
 } // namespace
@@ -79,4 +90,31 @@ TEST(PictureFrame, ReusesTheCallersCanvas)
     QImage self = picture;
     framePicture(self, 7, Qt::red, self);
     expectFramed(self, picture, 7, QColor(Qt::red).rgb());
+}
+
+TEST(PictureFrame, ShrinkingAveragesInsteadOfPickingPixels)
+{
+    // Halving a one-pixel checkerboard must give even grey, not a pattern.
+    QImage board(200, 120, QImage::Format_RGB32);
+    for (int y = 0; y < board.height(); ++y)
+        for (int x = 0; x < board.width(); ++x)
+            board.setPixel(x, y, (x + y) % 2 ? qRgb(255, 255, 255) : qRgb(0, 0, 0));
+    const QImage framed = framePicture(board, 100, Qt::red); // 100 x 20 inside
+    for (int y = 100; y < 120; ++y)
+        for (int x = 100; x < 200; ++x)
+            ASSERT_NEAR(qGray(framed.pixel(x, y)), 128, 1) << x << "," << y;
+
+    // A sharp edge stays where it was, and flat areas keep their exact colour.
+    QImage halves(300, 90, QImage::Format_RGB32);
+    halves.fill(qRgb(20, 40, 60));
+    for (int y = 0; y < 90; ++y)
+        for (int x = 150; x < 300; ++x)
+            halves.setPixel(x, y, qRgb(220, 200, 180));
+    const QImage split = framePicture(halves, 30, Qt::black); // 270 x 60 inside
+    for (int y = 30; y < 90; ++y) {
+        ASSERT_EQ(split.pixel(30, y), qRgb(20, 40, 60));
+        ASSERT_EQ(split.pixel(30 + 133, y), qRgb(20, 40, 60));
+        ASSERT_EQ(split.pixel(30 + 136, y), qRgb(220, 200, 180));
+        ASSERT_EQ(split.pixel(299, y), qRgb(220, 200, 180));
+    }
 }
