@@ -1,0 +1,104 @@
+#!/bin/sh
+# Folder signing against a plain decode and re-encode of the same files.
+#
+# Makes twelve 12-megapixel photo-like JPEGs, then times, several times each
+# and interleaved, "stempra --sign-folder" with a rotated text and its shadow
+# and libjpeg-turbo's "djpeg | cjpeg" at quality 90 with the same chroma
+# subsampling as our writer's output. Prints medians, their ratios and our
+# peak memory against (workers + 1) x the decoded picture + 100 MiB.
+#
+# usage: bench/bench_batch.sh [build dir] [repetitions]
+# needs: ImageMagick's convert, djpeg and cjpeg (libjpeg-turbo-progs), GNU time.
+set -eu
+
+BUILD=${1:-build}
+REPS=${2:-5}
+STEMPRA=$BUILD/bin/stempra
+COUNT=12
+WIDTH=4000
+HEIGHT=3000
+
+for tool in convert djpeg cjpeg /usr/bin/time python3; do
+    command -v "$tool" >/dev/null || { echo "missing: $tool" >&2; exit 2; }
+done
+[ -x "$STEMPRA" ] || { echo "missing: $STEMPRA (build the stempra target)" >&2; exit 2; }
+
+WORK=$(mktemp -d "${TMPDIR:-/tmp}/bench_batch.XXXXXX")
+trap 'rm -rf "$WORK"' EXIT
+SRC=$WORK/photos
+OUT=$WORK/plain
+mkdir -p "$SRC" "$OUT"
+
+# One smooth fractal landscape with a little grain, then cheap variants of it
+# (shifted, recoloured), so that no two files are alike.
+echo "making $COUNT pictures of ${WIDTH}x${HEIGHT}..." >&2
+convert -size ${WIDTH}x${HEIGHT} -seed 7 plasma:green-blue -blur 0x3 \
+    -attenuate 0.25 +noise Gaussian "$WORK/base.ppm"
+i=1
+while [ $i -le $COUNT ]; do
+    convert "$WORK/base.ppm" -roll +$((i * 331))+$((i * 197)) \
+        -modulate 100,$((80 + i * 3)),$((70 + i * 5)) \
+        -quality 92 -sampling-factor 2x2 "$SRC/photo_$i.jpg"
+    i=$((i + 1))
+done
+rm -f "$WORK/base.ppm"
+
+SIGN="--text Stempra-bench --size 120 --angle 30 --x 600 --y 2000 --color #FF2020"
+
+# Our writer's chroma subsampling, read from a file it wrote, for cjpeg.
+"$STEMPRA" --sign "$SRC/photo_1.jpg" --out "$WORK/probe.jpg" $SIGN >/dev/null
+SAMPLE=$(python3 - "$WORK/probe.jpg" <<'EOF'
+import struct, sys
+data = open(sys.argv[1], 'rb').read()
+i = 2
+while i < len(data):
+    marker, length = data[i + 1], struct.unpack('>H', data[i + 2:i + 4])[0]
+    if marker in (0xC0, 0xC1, 0xC2):
+        hv = data[i + 11]  # first component's sampling factors
+        print('%dx%d' % (hv >> 4, hv & 15))
+        break
+    i += 2 + length
+EOF
+)
+echo "our writer samples chroma as $SAMPLE; cjpeg -quality 90 -sample $SAMPLE" >&2
+
+# One timed run: prints "wall user sys maxrss_kb".
+timed() {
+    /usr/bin/time -f "%e %U %S %M" -o "$WORK/time.txt" "$@" >/dev/null 2>"$WORK/err.txt" ||
+        { cat "$WORK/err.txt" >&2; exit 1; }
+    cat "$WORK/time.txt"
+}
+
+export SRC OUT SAMPLE
+: >"$WORK/ours.txt"
+: >"$WORK/plain.txt"
+r=1
+while [ $r -le "$REPS" ]; do
+    timed sh -c 'for f in "$SRC"/*.jpg; do djpeg "$f" | cjpeg -quality 90 -sample "$SAMPLE" -outfile "$OUT/$(basename "$f")"; done' >>"$WORK/plain.txt"
+    rm -rf "$SRC/sign"
+    # shellcheck disable=SC2086
+    timed "$STEMPRA" --sign-folder "$SRC" $SIGN >>"$WORK/ours.txt"
+    echo "  repetition $r: plain $(tail -n1 "$WORK/plain.txt")  ours $(tail -n1 "$WORK/ours.txt")" >&2
+    r=$((r + 1))
+done
+
+[ "$(ls "$SRC/sign" | wc -l)" -eq $COUNT ] || { echo "not every picture was signed" >&2; exit 1; }
+
+WORKERS=$(nproc)
+python3 - "$WORK/plain.txt" "$WORK/ours.txt" "$WORKERS" $WIDTH $HEIGHT <<'EOF'
+import statistics, sys
+def load(path):
+    rows = [list(map(float, line.split())) for line in open(path) if line.strip()]
+    wall = statistics.median(r[0] for r in rows)
+    cpu = statistics.median(r[1] + r[2] for r in rows)
+    rss = max(r[3] for r in rows) / 1024.0
+    return wall, cpu, rss
+pw, pc, _ = load(sys.argv[1])
+ow, oc, orss = load(sys.argv[2])
+workers, w, h = int(sys.argv[3]), int(sys.argv[4]), int(sys.argv[5])
+budget = (workers + 1) * w * h * 4 / 2**20 + 100
+print("djpeg|cjpeg       median wall %6.2f s  cpu %6.2f s" % (pw, pc))
+print("stempra --sign-folder median wall %6.2f s  cpu %6.2f s  peak %6.0f MiB" % (ow, oc, orss))
+print("ratio wall %.2f (target <= 0.55)  cpu %.2f (target <= 1.00)" % (ow / pw, oc / pc))
+print("peak memory %.0f MiB, budget %.0f MiB for %d workers" % (orss, budget, workers))
+EOF
