@@ -23,6 +23,9 @@ for tool in convert djpeg cjpeg /usr/bin/time python3; do
 done
 [ -x "$STEMPRA" ] || { echo "missing: $STEMPRA (build the stempra target)" >&2; exit 2; }
 
+# In memory when the machine has it: a shared disk's write-back would drown
+# the codec work being compared (and our writer flushes each file to disk).
+if [ -z "${TMPDIR:-}" ] && [ -d /dev/shm ] && [ -w /dev/shm ]; then TMPDIR=/dev/shm; fi
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/bench_batch.XXXXXX")
 trap 'rm -rf "$WORK"' EXIT
 SRC=$WORK/photos

@@ -109,7 +109,7 @@ int signFolder(const CommandLine::Request &request, QTextStream &out, QTextStrea
     const QList<BatchSigner::Failure> failed = signer.failures();
     for (const BatchSigner::Failure &f : failed)
         err << QStringLiteral("Errore: %1: %2").arg(f.fileName, f.reason) << Qt::endl;
-    out << QStringLiteral("Firmate %1 immagini su %2 nella cartella \"%3\".")
+    out << QStringLiteral("Immagini firmate: %1 su %2, nella cartella \"%3\".")
                .arg(signer.writtenCount())
                .arg(signer.fileCount())
                .arg(QDir::toNativeSeparators(signer.signFolder()))

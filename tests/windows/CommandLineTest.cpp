@@ -165,7 +165,7 @@ TEST(CommandLine, SignsAFolderAndReportsFailuresWithCode1)
     EXPECT_EQ(o.code, CommandLine::Done) << o.err.toStdString();
     EXPECT_EQ(QImage(d + "/sign/good.jpg").size(), QSize(68, 52));
     EXPECT_EQ(QImage(d + "/sign/Other.JPG").size(), QSize(52, 68));
-    EXPECT_TRUE(o.out.contains("2 immagini su 2")) << o.out.toStdString();
+    EXPECT_TRUE(o.out.contains("2 su 2")) << o.out.toStdString();
 
     QFile broken(d + "/broken.jpg");
     ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
