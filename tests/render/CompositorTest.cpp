@@ -3,8 +3,10 @@
 
 #include "RenderTestSupport.h"
 
+#include <QCoreApplication>
 #include <QPainter>
 #include <QRandomGenerator>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <thread>
@@ -218,6 +220,19 @@ TEST(Compositor, EachRunStartsFromTheCleanPicture)
     EXPECT_TRUE(changed.contains(second));
     // Nothing changed, nothing to refresh.
     EXPECT_TRUE(c.render(s).isEmpty());
+}
+
+TEST(Compositor, ARunLetsNoOtherEventInHalfWay)
+{
+    // A run nested inside another would draw over it without clearing.
+    Compositor c;
+    c.setClean(testPicture(300, 200));
+    bool nested = false;
+    QTimer::singleShot(0, [&] { nested = true; });
+    c.render(sample());
+    EXPECT_FALSE(nested);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(nested); // the event was there to be let in
 }
 
 TEST(Compositor, TextAtTheEdgesIsCutAndThePictureKeepsItsSize)
