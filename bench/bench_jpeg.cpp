@@ -8,9 +8,12 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <cmath>
 #include <turbojpeg.h>
+#include <vector>
 
 namespace {
 
@@ -183,8 +186,82 @@ void BM_QualityChange(benchmark::State &state)
     }
 }
 
+// The machine is shared and its load swings within seconds, so each
+// iteration times the baseline and ours back to back and the ratio is taken
+// per pair.
+template <typename Baseline, typename Ours>
+void paired(benchmark::State &state, Baseline baseline, Ours ours)
+{
+    using Clock = std::chrono::steady_clock;
+    std::vector<double> base, mine, ratio;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        baseline();
+        const auto t1 = Clock::now();
+        ours();
+        const auto t2 = Clock::now();
+        base.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+        mine.push_back(std::chrono::duration<double, std::milli>(t2 - t1).count());
+        ratio.push_back(mine.back() / base.back());
+    }
+    auto median = [](std::vector<double> v) {
+        std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
+        return v[v.size() / 2];
+    };
+    state.counters["baseline_ms"] = median(base);
+    state.counters["ours_ms"] = median(mine);
+    state.counters["ratio"] = median(ratio);
+}
+
+void BM_PairedLoad(benchmark::State &state)
+{
+    Fixture &f = fixture();
+    Raw raw;
+    paired(
+        state,
+        [&] { raw.decode(reinterpret_cast<const uchar *>(f.jpeg.constData()), f.jpeg.size()); },
+        [&] { benchmark::DoNotOptimize(PictureLoader::load(f.jpegPath).image.constBits()); });
+}
+
+void BM_PairedSave(benchmark::State &state)
+{
+    Fixture &f = fixture();
+    Raw raw;
+    JpegWriter writer;
+    paired(
+        state,
+        [&] {
+            const unsigned long size = raw.encode(f.photo, Quality);
+            QFile file(f.outPath);
+            file.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+            file.write(reinterpret_cast<const char *>(raw.buffer), qint64(size));
+        },
+        [&] { writer.save(f.photo, f.outPath, Quality); });
+}
+
+void BM_PairedQualityChange(benchmark::State &state)
+{
+    Fixture &f = fixture();
+    Raw raw;
+    JpegWriter writer;
+    const QString preview = f.dir.filePath(QStringLiteral("im1.tmp"));
+    paired(
+        state,
+        [&] {
+            const unsigned long size = raw.encode(f.photo, 40);
+            raw.decode(raw.buffer, size);
+        },
+        [&] {
+            writer.save(f.photo, preview, 40);
+            benchmark::DoNotOptimize(PictureLoader::load(preview).image.constBits());
+        });
+}
+
 } // namespace
 
+BENCHMARK(BM_PairedLoad)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(21);
+BENCHMARK(BM_PairedSave)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(21);
+BENCHMARK(BM_PairedQualityChange)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(21);
 BENCHMARK(BM_RawDecode)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Load)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_LoadInto)->Unit(benchmark::kMillisecond)->UseRealTime();

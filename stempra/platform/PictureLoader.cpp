@@ -1,6 +1,7 @@
 #include "platform/PictureLoader.h"
 
 #include "platform/JpegMarkers.h"
+#include "platform/PixelBuffer.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -160,7 +161,7 @@ PictureLoader::Result decodeJpeg(const QString &path, const QByteArray &data, QI
         image = std::move(reuse);
     reuse = QImage(); // let a mismatched buffer go before the new one is made
     if (image.isNull())
-        image = QImage(width, height, QImage::Format_RGB32);
+        image = PixelBuffer::rgb32(width, height);
     if (image.isNull())
         return failure(noMemory(path));
 
@@ -263,7 +264,6 @@ QString readFile(const QString &path, qint64 pixelBudget, QByteArray &data)
     if (expected > maxFileBytes(pixelBudget))
         return QStringLiteral("Il file \"%1\" è troppo grande per essere un'immagine.")
             .arg(shown(path));
-    data = QByteArray();
     try {
         data.resize(expected);
     } catch (const std::bad_alloc &) {
@@ -294,8 +294,20 @@ PictureLoader::Result PictureLoader::load(const QString &path, qint64 pixelBudge
 PictureLoader::Result PictureLoader::loadInto(const QString &path, QImage &&reuse,
                                               qint64 pixelBudget)
 {
+    // The file's bytes go into a buffer the thread keeps, so that picture
+    // after picture reads into memory already in place.
+    thread_local QByteArray data;
+    constexpr qsizetype KeptBytes = 32 * 1024 * 1024;
+    struct Release
+    {
+        ~Release()
+        {
+            if (data.capacity() > KeptBytes)
+                data = QByteArray();
+        }
+    } release;
+
     try {
-        QByteArray data;
         if (QString error = readFile(path, pixelBudget, data); !error.isEmpty())
             return failure(std::move(error));
         if (looksLikeJpeg(data))

@@ -254,3 +254,28 @@ TEST_F(PictureLoaderTest, LoadIntoReusesAMatchingBufferAndNeverWritesASharedOne)
         EXPECT_GT(psnr(r.image, first), 32.0);
     }
 }
+
+TEST_F(PictureLoaderTest, LargePicturesAreWritableOwnedAndReusable)
+{
+    // Big enough for the decoder's separately mapped buffers.
+    const QImage source = photoLike(1500, 1000);
+    const QString path = write("large.jpg", jpeg(source, TJSAMP_420, 90));
+    PictureLoader::Result r = PictureLoader::load(path);
+    ASSERT_TRUE(r.ok()) << r.error.toStdString();
+    EXPECT_GT(psnr(r.image, source), 32.0);
+
+    // A copy that is painted on leaves the loaded picture alone, and the
+    // other way round.
+    QImage copy = r.image;
+    copy.fill(Qt::black);
+    EXPECT_GT(psnr(r.image, source), 32.0);
+    r.image.setPixel(1499, 999, qRgb(1, 2, 3));
+    EXPECT_EQ(r.image.pixel(1499, 999), qRgb(1, 2, 3));
+    EXPECT_EQ(copy.pixel(1499, 999), qRgb(0, 0, 0));
+
+    const uchar *buffer = r.image.constBits();
+    r = PictureLoader::loadInto(path, std::move(r.image));
+    ASSERT_TRUE(r.ok());
+    EXPECT_EQ(r.image.constBits(), buffer);
+    EXPECT_GT(psnr(r.image, source), 32.0);
+}

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QImage>
+
+// Fresh RGB32 pictures for the decoder. Large ones are backed by huge pages
+// where the system offers them: on some machines touching a new 48 MB
+// picture page by page costs more than decoding a photograph into it.
+namespace PixelBuffer {
+// A null image when the memory cannot be had.
+QImage rgb32(int width, int height);
+} // namespace PixelBuffer
