@@ -20,6 +20,12 @@ int shadowDepth(const SignatureSettings &s)
     return s.pointSize > 39 ? 3 : 2;
 }
 
+// Whole turns drop out first, so that no angle can overflow in tenths.
+qint32 escapement(const SignatureSettings &s)
+{
+    return (s.rotation % 360) * 10;
+}
+
 QColor opaque(const QColor &c)
 {
     return QColor::fromRgb(c.rgb() | 0xff000000u);
@@ -30,7 +36,7 @@ void drawPass(QPainter &p, const SignatureSettings &s, int offset)
     // Sums in double precision, handed over as single-precision reals.
     const float x = float(double(s.posX) + offset);
     const float y = float(double(s.posY) + offset);
-    DrawRotatedText(p, s.text, x, y, s.faceName, s.glyphHeight, signatureWeight, s.rotation * 10,
+    DrawRotatedText(p, s.text, x, y, s.faceName, s.glyphHeight, signatureWeight, escapement(s),
                     s.italic ? -1 : 0, s.underline ? -1 : 0, 0);
 }
 
@@ -70,6 +76,8 @@ void signRect(QImage &picture, const QRect &rect, const SignatureSettings &s, QI
         scratch =
             QImage(grown(scratch.width(), rect.width(), picture.width()),
                    grown(scratch.height(), rect.height(), picture.height()), QImage::Format_RGB32);
+        if (scratch.isNull())
+            return; // out of memory: the picture stays clean rather than half signed
     }
     QImage printed(scratch.bits(), rect.width(), rect.height(), scratch.bytesPerLine(),
                    QImage::Format_RGB32);
@@ -100,7 +108,7 @@ QRect signatureRect(const QSize &pictureSize, const SignatureSettings &s)
     if (s.text.isEmpty() || (s.opacity & 0xff) == 0)
         return {};
     const QRect text = rotatedTextBounds(s.text, float(s.posX), float(s.posY), s.faceName,
-                                         s.glyphHeight, signatureWeight, s.rotation * 10,
+                                         s.glyphHeight, signatureWeight, escapement(s),
                                          s.italic ? -1 : 0, s.underline ? -1 : 0, 0);
     const int depth = shadowDepth(s);
     return text.adjusted(0, 0, depth, depth).intersected(QRect(QPoint(0, 0), pictureSize));
