@@ -6,6 +6,7 @@
 #include "platform/DataPaths.h"
 #include "platform/Dialogs.h"
 #include "platform/SoundPlayer.h"
+#include "saprev.h"
 #include "ui_Form1.h"
 
 #include <QApplication>
@@ -121,6 +122,8 @@ void Form1::connectHandlers()
 
     connect(ui->CommandButton1, &QPushButton::clicked, this, &Form1::openPicture);
     connect(ui->file1, &QAction::triggered, this, &Form1::openPicture);
+    connect(ui->CommandButton2, &QPushButton::clicked, this, &Form1::openSavePreview);
+    connect(ui->file2, &QAction::triggered, this, &Form1::openSavePreview);
     connect(ui->file5, &QAction::triggered, this, &Form1::close);
     connect(ui->Command3, &QPushButton::clicked, this, [this] { showPanel(m_ui->fxte); });
     connect(ui->Command2, &QPushButton::clicked, this, [this] { showPanel(m_ui->fx2); });
@@ -140,6 +143,13 @@ void Form1::connectHandlers()
     connect(ui->he3, &QAction::triggered, this, [this] { m_updateCheck->run(this); });
     connect(m_updateCheck, &UpdateCheck::runningChanged, ui->he3,
             [ui](bool running) { ui->he3->setEnabled(!running); });
+}
+
+void Form1::openSavePreview()
+{
+    if (!m_saprev)
+        m_saprev = std::make_unique<saprev>(this, m_dialogs, m_sounds);
+    m_saprev->openPicture(signedPicture());
 }
 
 void Form1::createProgressBar()
@@ -409,6 +419,8 @@ void Form1::runCloseSteps()
     for (QWidget *child : children)
         if (child->isWindow() && child->isVisible())
             child->close();
+    if (m_saprev && m_saprev->isVisible())
+        m_saprev->close();
     if (m_store) {
         m_store->setValue(FlagSection, QStringLiteral("1"));
         m_store->sync();

@@ -8,10 +8,13 @@
 #include <QMainWindow>
 #include <QPointer>
 
+#include <memory>
+
 class Dialogs;
 class QSettings;
 class SoundPlayer;
 class UpdateCheck;
+class saprev;
 namespace Ui {
 class Form1;
 }
@@ -95,6 +98,9 @@ private:
     // Command bar.
     void showPanel(QWidget *panel);
 
+    // CommandButton2 and "Salva immagine firmata".
+    void openSavePreview();
+
     Ui::Form1 *m_ui;
     Dialogs *m_dialogs;
     SoundPlayer *m_sounds;
@@ -112,6 +118,9 @@ private:
     QColor m_customColors[16];
     QString m_openFilter;
     QPointer<info> m_info;
+    // Created at its first opening; a top-level of its own, so that
+    // disabling this window leaves it usable.
+    std::unique_ptr<saprev> m_saprev;
     bool m_closed = false;
     int m_closeStepsRun = 0;
     UpdateCheck *m_updateCheck = nullptr;
