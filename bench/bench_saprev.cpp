@@ -88,6 +88,18 @@ void BM_QualityChange(benchmark::State &state)
     dialog.close();
 }
 
+// Opening on the picture: the uncompressed preview is one smooth scale of
+// the full picture.
+void BM_OpenAndClose(benchmark::State &state)
+{
+    saprev dialog(nullptr, nullptr, nullptr);
+    for (auto _ : state) {
+        dialog.openPicture(photo());
+        dialog.repaint();
+        dialog.close();
+    }
+}
+
 // Steps of a thumb drag: the label only, never the codec.
 void BM_ThumbDragStep(benchmark::State &state)
 {
@@ -110,6 +122,7 @@ void BM_ThumbDragStep(benchmark::State &state)
 
 BENCHMARK(BM_TurboJpegEncodeDecode)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(7);
 BENCHMARK(BM_QualityChange)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(7);
+BENCHMARK(BM_OpenAndClose)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5);
 BENCHMARK(BM_ThumbDragStep)->Unit(benchmark::kMicrosecond)->UseRealTime()->Repetitions(3);
 
 } // namespace
