@@ -6,6 +6,7 @@
 #include "platform/DataPaths.h"
 #include "platform/Dialogs.h"
 #include "platform/SoundPlayer.h"
+#include "render/PictureFrame.h"
 #include "saprev.h"
 #include "ui_Form1.h"
 
@@ -64,6 +65,7 @@ Form1::Form1(Dialogs *dialogs, SoundPlayer *sounds, QSettings *settings, QWidget
 
     loadSteps();
     connectHandlers();
+    connectFrameHandlers();
 }
 
 Form1::~Form1()
@@ -196,6 +198,11 @@ void Form1::setCleanPicture(const QImage &picture)
     m_cleanSize = picture.size();
     m_compositor.setClean(picture);
     m_previewStale = true;
+    m_framed = false;
+    // A picture opened while the frame is on gets the frame as well, so the
+    // check never stands over an unframed picture.
+    if (m_settings.frameOn)
+        bakeFrame();
 }
 
 void Form1::setPositionRanges()
@@ -357,6 +364,100 @@ void Form1::showPanel(QWidget *panel)
                        static_cast<QWidget *>(m_ui->fx3)})
         p->setVisible(p == panel);
 }
+
+// ---- Frame ---------------------------------------------------------------
+
+void Form1::connectFrameHandlers()
+{
+    Ui::Form1 *ui = m_ui;
+    connect(ui->cordim, &QScrollBar::valueChanged, this, &Form1::frameWidthChanged);
+    connect(ui->But2, &QPushButton::clicked, this, &Form1::frameColorClicked);
+    // Code that sets cornice runs the frame just as a click does.
+    connect(ui->cornice, &QPushButton::toggled, this, [this](bool on) {
+        m_settings.frameOn = on;
+        UpdateFrame();
+    });
+    connect(ui->modi3, &QAction::triggered, this, &Form1::frameMenuTriggered);
+    connect(ui->modi4, &QAction::triggered, this, &Form1::frameColorMenuTriggered);
+}
+
+// Frames the unframed picture into the clean one; false when there was no
+// memory for the framed picture, which leaves the clean picture unframed.
+bool Form1::bakeFrame()
+{
+    QImage framed = framePicture(m_unframed, m_settings.frameWidth, m_settings.frameColor);
+    if (framed.isNull())
+        return false;
+    m_clean = std::move(framed);
+    m_compositor.setClean(m_clean);
+    m_previewStale = true;
+    m_framed = true;
+    return true;
+}
+
+void Form1::UpdateFrame()
+{
+    if (m_settings.frameOn && !m_framed) {
+        // The clean picture is unframed here: keep it for removing the frame.
+        m_unframed = m_clean;
+        if (!bakeFrame()) {
+            m_dialogs->message(this, Dialogs::Icon::Error,
+                               QStringLiteral("Memoria insufficiente per applicare la cornice."));
+            const QSignalBlocker block(m_ui->cornice);
+            m_ui->cornice->setChecked(false);
+            m_settings.frameOn = false;
+            return;
+        }
+        m_ui->modi3->setChecked(true);
+        RenderSignature();
+    } else if (!m_settings.frameOn && m_framed) {
+        m_clean = m_unframed;
+        m_compositor.setClean(m_clean);
+        m_previewStale = true;
+        m_framed = false;
+        RenderSignature();
+        m_ui->modi3->setChecked(false);
+    }
+}
+
+void Form1::frameWidthChanged(int value)
+{
+    m_settings.frameWidth = value;
+    // An applied frame keeps its width; it must be applied again to take this one.
+    m_ui->cornice->setChecked(false);
+}
+
+void Form1::frameColorClicked()
+{
+    m_sounds->play(BeepSound);
+    const QColor colour = ShowColorDialog();
+    if (!colour.isValid())
+        return;
+    m_settings.frameColor = colour;
+    m_ui->cornice->setChecked(false);
+}
+
+void Form1::frameMenuTriggered()
+{
+    // The item has toggled its own check already; cornice decides it.
+    m_ui->cornice->setChecked(!m_ui->cornice->isChecked());
+    m_ui->modi3->setChecked(m_ui->cornice->isChecked());
+    m_sounds->play(BeepSound);
+    RenderSignature();
+}
+
+void Form1::frameColorMenuTriggered()
+{
+    m_sounds->play(BeepSound);
+    // Unlike But2 this leaves an applied frame as it is; the colour shows
+    // the next time the frame is applied.
+    const QColor colour = ShowColorDialog();
+    if (colour.isValid())
+        m_settings.frameColor = colour;
+    RenderSignature();
+}
+
+// ---- End of frame ---------------------------------------------------------
 
 void Form1::applyResizeRule()
 {

@@ -59,6 +59,10 @@ public:
     QString ChooseImageFile();
     // Shows the about box, which stands in for the main window while open.
     void showAbout();
+    // Applies or removes the frame as cornice says: the click handler of cornice.
+    void UpdateFrame();
+    // Whether the clean picture has the frame baked in.
+    bool frameApplied() const { return m_framed; }
 
 public slots:
     // CommandButton1 and "Apri un'immagine".
@@ -101,6 +105,14 @@ private:
     // CommandButton2 and "Salva immagine firmata".
     void openSavePreview();
 
+    // Frame handlers.
+    void connectFrameHandlers();
+    bool bakeFrame();
+    void frameWidthChanged(int value);
+    void frameColorClicked();
+    void frameMenuTriggered();
+    void frameColorMenuTriggered();
+
     Ui::Form1 *m_ui;
     Dialogs *m_dialogs;
     SoundPlayer *m_sounds;
@@ -109,6 +121,7 @@ private:
     SignatureSettings m_settings;
     QImage m_clean;
     QImage m_unframed;
+    bool m_framed = false;
     Compositor m_compositor;
     QSize m_cleanSize;
     QImage m_preview;
