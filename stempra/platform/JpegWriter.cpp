@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <cstdlib>
 #include <turbojpeg.h>
 
 namespace {
@@ -42,13 +43,27 @@ QString reasonFor(const QFileDevice &file, const QString &path)
 struct Compressor
 {
     tjhandle handle = tjInitCompress();
+    // Sized for the worst case of the largest picture so far and never
+    // moved by TurboJPEG; only the pages a file fills are ever touched.
     unsigned char *buffer = nullptr;
     unsigned long capacity = 0;
     ~Compressor()
     {
-        tjFree(buffer);
+        std::free(buffer);
         if (handle)
             tjDestroy(handle);
+    }
+    bool reserve(int width, int height)
+    {
+        const unsigned long needed = tjBufSize(width, height, TJSAMP_444);
+        if (needed == static_cast<unsigned long>(-1))
+            return false;
+        if (needed <= capacity)
+            return true;
+        std::free(buffer);
+        buffer = static_cast<unsigned char *>(std::malloc(needed));
+        capacity = buffer ? needed : 0;
+        return buffer != nullptr;
     }
 };
 
@@ -81,7 +96,7 @@ QString JpegWriter::save(const QImage &picture, const QString &path, int quality
     }
 
     Compressor &c = compressor();
-    if (!c.handle)
+    if (!c.handle || !c.reserve(source->width(), source->height()))
         return cannotSave(path, QStringLiteral("memoria insufficiente"));
     // libjpeg's scale starts at 1; 0 means the lowest quality there is.
     const int tjQuality = std::clamp(quality, 1, 100);
@@ -89,14 +104,9 @@ QString JpegWriter::save(const QImage &picture, const QString &path, int quality
     // instead of bleeding into the photo around it.
     unsigned long size = c.capacity;
     if (tjCompress2(c.handle, source->constBits(), source->width(), int(source->bytesPerLine()),
-                    source->height(), TJPF_BGRX, &c.buffer, &size, TJSAMP_444, tjQuality, 0) != 0) {
-        c.capacity = 0; // the buffer may have been replaced; start over
-        tjFree(c.buffer);
-        c.buffer = nullptr;
+                    source->height(), TJPF_BGRX, &c.buffer, &size, TJSAMP_444, tjQuality,
+                    TJFLAG_NOREALLOC) != 0)
         return cannotSave(path, QStringLiteral("compressione non riuscita"));
-    }
-    // TurboJPEG grows the buffer as it needs; it holds at least what it wrote.
-    c.capacity = std::max(c.capacity, size);
 
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
