@@ -5,6 +5,8 @@
 #include "info.h"
 #include "platform/DataPaths.h"
 #include "platform/Dialogs.h"
+#include "platform/KovalinHost.h"
+#include "platform/PictureLoader.h"
 #include "platform/SoundPlayer.h"
 #include "render/PictureFrame.h"
 #include "saprev.h"
@@ -16,6 +18,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QSettings>
 #include <QTimer>
 #include <QUrl>
@@ -47,7 +50,8 @@ constexpr int ProgressHeight = 19;
 
 } // namespace
 
-Form1::Form1(Dialogs *dialogs, SoundPlayer *sounds, QSettings *settings, QWidget *parent)
+Form1::Form1(Dialogs *dialogs, SoundPlayer *sounds, QSettings *settings, const QString &pluginDir,
+             QWidget *parent)
     : QMainWindow(parent), m_ui(new Ui::Form1), m_dialogs(dialogs), m_sounds(sounds),
       m_store(settings)
 {
@@ -57,7 +61,7 @@ Form1::Form1(Dialogs *dialogs, SoundPlayer *sounds, QSettings *settings, QWidget
     resize(1016, 563 + m_ui->menubar->sizeHint().height());
     m_ui->Image1->setCursor(QCursor(QPixmap(QStringLiteral(":/cursors/magnifier.png")), 12, 12));
     m_ui->centralwidget->installEventFilter(this);
-    createProgressBar();
+    createProgressBar(pluginDir);
 
     // The key arrives later through the normal input path and opens the
     // zoom viewer through its menu shortcut, as at every start.
@@ -122,6 +126,30 @@ void Form1::connectHandlers()
     connect(ui->modi1, &QAction::triggered, this, &Form1::textColorClicked);
     connect(ui->modi2, &QAction::triggered, this, &Form1::shadowClicked);
 
+    const std::pair<QWidget *, const char *> hints[] = {
+        {ui->CommandButton1, "Apri immagine"},
+        {ui->CommandButton2, "Salva singola immagine"},
+        {ui->CommandButton3, "Firma intera cartella"},
+        {ui->Command3, "Modifica firma"},
+        {ui->Command2, "Effetti sul testo"},
+        {ui->Command1, "Crea cornice"},
+        {ui->Command6, "Guida in linea"},
+        {ui->Command5, "Informazioni sul programma"},
+        {ui->Command4, "Esci dal programma"},
+        {ui->Image1, "Fare Click per Anteprima"},
+        {ui->Text3, "Modifica testo"},
+        {ui->centralwidget, ""},
+        {ui->Frame2, ""},
+        {ui->fxte, ""},
+        {ui->fx2, ""},
+        {ui->fx3, ""},
+    };
+    for (const auto &[widget, hint] : hints) {
+        m_hints.insert(widget, QString::fromUtf8(hint));
+        widget->setMouseTracking(true);
+        widget->installEventFilter(this);
+    }
+
     connect(ui->CommandButton1, &QPushButton::clicked, this, &Form1::openPicture);
     connect(ui->file1, &QAction::triggered, this, &Form1::openPicture);
     connect(ui->CommandButton2, &QPushButton::clicked, this, &Form1::openSavePreview);
@@ -154,11 +182,29 @@ void Form1::openSavePreview()
     m_saprev->openPicture(signedPicture());
 }
 
-void Form1::createProgressBar()
+void Form1::createProgressBar(const QString &pluginDir)
 {
-    // The progress bar control comes from the kovalin plugin and lives in
-    // the "prog" host, which stays docked along the bottom edge.
+    // The control lives in the "prog" strip, which the resize handling keeps
+    // docked along the bottom edge. Without the library the program still
+    // runs; folder signing reports what is missing when it needs the bar.
     m_ui->prog->hide();
+    auto *host = new KovalinHost(this);
+    const PropertyBag bag{{QStringLiteral("Max"), 100}};
+    m_progError = host->create(m_ui->prog, &bag, pluginDir);
+    if (!m_progError.isEmpty()) {
+        delete host;
+        return;
+    }
+    m_progHost = host;
+    m_progHost->dockBottom(ProgressHeight);
+    m_progHost->setVisible(true);
+}
+
+void Form1::setProgressVisible(bool visible)
+{
+    if (m_progHost)
+        m_progHost->setVisible(visible);
+    m_ui->prog->setVisible(visible);
 }
 
 void Form1::queueKey(int key)
@@ -252,7 +298,16 @@ QString Form1::ChooseImageFile()
 void Form1::openPicture()
 {
     m_sounds->play(BeepSound);
-    ChooseImageFile();
+    const QString path = ChooseImageFile();
+    if (!path.isEmpty()) {
+        PictureLoader::Result loaded = PictureLoader::load(path);
+        if (!loaded.ok()) {
+            // Nothing changes: the picture, layout, ranges and states stay.
+            m_dialogs->message(this, Dialogs::Icon::Error, loaded.error);
+            return;
+        }
+        setCleanPicture(loaded.image);
+    }
     fitLayoutToPicture();
     setPositionRanges();
     RenderSignature();
@@ -485,7 +540,25 @@ bool Form1::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_ui->centralwidget && event->type() == QEvent::Resize)
         applyResizeRule();
+    if (event->type() == QEvent::MouseMove || event->type() == QEvent::Enter) {
+        const auto hint = m_hints.constFind(watched);
+        // A move that a child ignored travels on to its parents; only the
+        // widget really under the pointer may set the hint.
+        bool under = true;
+        if (event->type() == QEvent::MouseMove) {
+            const QPoint at = static_cast<QMouseEvent *>(event)->position().toPoint();
+            under = static_cast<QWidget *>(watched)->childAt(at) == nullptr;
+        }
+        if (hint != m_hints.cend() && under)
+            setHint(*hint);
+    }
     return QMainWindow::eventFilter(watched, event);
+}
+
+void Form1::setHint(const QString &hint)
+{
+    if (m_ui->hel->text() != hint)
+        m_ui->hel->setText(hint);
 }
 
 void Form1::changeEvent(QEvent *event)

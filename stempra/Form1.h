@@ -1,9 +1,11 @@
 #pragma once
 
 #include "info.h"
+#include "platform/DataPaths.h"
 #include "render/Compositor.h"
 #include "render/SignatureSettings.h"
 
+#include <QHash>
 #include <QImage>
 #include <QMainWindow>
 #include <QPointer>
@@ -12,6 +14,7 @@
 
 class Dialogs;
 class QSettings;
+class KovalinHost;
 class SoundPlayer;
 class UpdateCheck;
 class saprev;
@@ -28,7 +31,9 @@ class Form1 : public QMainWindow
 public:
     // The services are borrowed, not owned; tests pass stand-ins. settings
     // holds the first-run flag (section "sett", key "tip").
-    Form1(Dialogs *dialogs, SoundPlayer *sounds, QSettings *settings, QWidget *parent = nullptr);
+    // pluginDir is where the progress bar's library is looked for.
+    Form1(Dialogs *dialogs, SoundPlayer *sounds, QSettings *settings,
+          const QString &pluginDir = DataPaths::pluginDir(), QWidget *parent = nullptr);
     ~Form1() override;
 
     Ui::Form1 *controls() const { return m_ui; }
@@ -50,6 +55,13 @@ public:
     int closeStepsRun() const { return m_closeStepsRun; }
     // "Controlla aggiornamenti" (he3).
     UpdateCheck *updateCheck() const { return m_updateCheck; }
+
+    // The progress bar "prog": its host, null when the library is missing,
+    // and why it is missing ("" when it was found).
+    KovalinHost *progressBar() const { return m_progHost; }
+    QString progressBarError() const { return m_progError; }
+    // Shows or hides the bar docked along the bottom edge.
+    void setProgressVisible(bool visible);
 
     // Rebuilds the signed picture from the clean one and refreshes the preview.
     void RenderSignature();
@@ -84,7 +96,8 @@ private:
     void setCleanPicture(const QImage &picture);
     void refreshPreview(const QRect &changed, bool whole);
     void queueKey(int key);
-    void createProgressBar();
+    void createProgressBar(const QString &pluginDir);
+    void setHint(const QString &hint);
 
     // Editing handlers.
     void textChanged(const QString &text);
@@ -127,6 +140,10 @@ private:
     QImage m_preview;
     bool m_previewStale = true;
     bool m_rescalePending = false;
+
+    KovalinHost *m_progHost = nullptr;
+    QString m_progError;
+    QHash<QObject *, QString> m_hints;
 
     QColor m_customColors[16];
     QString m_openFilter;

@@ -37,7 +37,8 @@ protected:
     {
         if (flag)
             store->setValue(QStringLiteral("sett/tip"), *flag);
-        form = std::make_unique<Form1>(&dialogs, &sounds, store.get());
+        form = std::make_unique<Form1>(&dialogs, &sounds, store.get(),
+                                       QStringLiteral(STEMPRA_PLUGIN_DIR));
         return *form;
     }
 

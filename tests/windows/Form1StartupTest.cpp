@@ -1,5 +1,7 @@
 #include "Form1Fixture.h"
 
+#include "platform/KovalinHost.h"
+
 #include <QAction>
 #include <QScrollBar>
 
@@ -104,6 +106,35 @@ TEST_F(Form1Fixture, ProgressHostStaysDockedAtTheBottom)
     EXPECT_EQ(ui().prog->geometry(), QRect(0, 581, 900, 19));
     showInner(1200, 700);
     EXPECT_EQ(ui().prog->geometry(), QRect(0, 681, 1200, 19));
+}
+
+TEST_F(Form1Fixture, ProgressBarComesFromThePluginHiddenAndDocked)
+{
+    make();
+    showInner(1016, 563);
+    ASSERT_NE(form->progressBar(), nullptr) << form->progressBarError().toStdString();
+    QWidget *bar = form->progressBar()->control();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_FALSE(bar->isVisible());
+    form->setProgressVisible(true);
+    QApplication::processEvents();
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_EQ(bar->mapTo(form->centralWidget(), QPoint(0, 0)), QPoint(0, 544));
+    EXPECT_EQ(bar->size(), QSize(1016, 19));
+    EXPECT_EQ(form->progressBar()->get(KovalinHost::DispIdMax).toInt(), 100);
+    form->setProgressVisible(false);
+    EXPECT_FALSE(bar->isVisible());
+}
+
+TEST_F(Form1Fixture, WithoutTheProgressBarLibraryTheWindowStillWorks)
+{
+    form = std::make_unique<Form1>(&dialogs, &sounds, store.get(),
+                                   dir.filePath(QStringLiteral("none")));
+    EXPECT_EQ(form->progressBar(), nullptr);
+    EXPECT_FALSE(form->progressBarError().isEmpty());
+    EXPECT_TRUE(dialogs.messages.isEmpty()); // reported when a batch needs it
+    form->setProgressVisible(true);
+    EXPECT_EQ(form->signedPicture().size(), QSize(1024, 768));
 }
 
 TEST_F(Form1Fixture, PreviewIsRescaledToTheNewSizeAfterAResize)

@@ -1,0 +1,241 @@
+#include "Form1Fixture.h"
+#include "PreviewScaler.h"
+#include "render/Compositor.h"
+
+#include <QAction>
+#include <QFontComboBox>
+#include <QStyleOptionSlider>
+
+// The signature's editing controls: each changes its one setting, and the
+// preview then shows exactly the signed picture for the new settings.
+
+namespace {
+
+// The signed picture is what a fresh composition gives, and the preview is
+// that picture scaled whole, not a stale or partly updated copy.
+void expectRedrawn(Form1 &form)
+{
+    const QImage expected = composeSignature(form.cleanPicture(), form.signature());
+    ASSERT_EQ(form.signedPicture(), expected);
+    QImage whole(form.previewImage().size(), QImage::Format_RGB32);
+    PreviewScaler::scaleAll(expected, whole);
+    EXPECT_EQ(form.previewImage(), whole);
+}
+
+QPoint sliderCentre(QScrollBar *bar)
+{
+    QStyleOptionSlider opt;
+    opt.initFrom(bar);
+    opt.orientation = bar->orientation();
+    opt.minimum = bar->minimum();
+    opt.maximum = bar->maximum();
+    opt.sliderPosition = bar->sliderPosition();
+    opt.sliderValue = bar->value();
+    opt.singleStep = bar->singleStep();
+    opt.pageStep = bar->pageStep();
+    opt.upsideDown = bar->invertedAppearance();
+    opt.subControls = QStyle::SC_All;
+    return bar->style()
+        ->subControlRect(QStyle::CC_ScrollBar, &opt, QStyle::SC_ScrollBarSlider, bar)
+        .center();
+}
+
+// Drags the thumb by the mouse to x (clamped by the bar itself).
+void dragThumbTo(QScrollBar *bar, int x)
+{
+    const QPoint from = sliderCentre(bar);
+    QTest::mousePress(bar, Qt::LeftButton, {}, from);
+    QMouseEvent move(QEvent::MouseMove, QPointF(x, from.y()),
+                     bar->mapToGlobal(QPointF(x, from.y())), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(bar, &move);
+    QTest::mouseRelease(bar, Qt::LeftButton, {}, QPoint(x, from.y()));
+}
+
+// What the window system sends as the pointer moves over w.
+void hover(QWidget *w, QPoint at = QPoint(3, 3))
+{
+    QMouseEvent move(QEvent::MouseMove, QPointF(at), w->mapToGlobal(QPointF(at)), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &move);
+}
+
+} // namespace
+
+class Form1Editing : public Form1Fixture
+{
+protected:
+    void SetUp() override
+    {
+        Form1Fixture::SetUp();
+        make();
+        showInner(1016, 563);
+        sounds.played.clear();
+    }
+};
+
+TEST_F(Form1Editing, TextBoxCarriesTheTextAndRefusesThe37thCharacter)
+{
+    QLineEdit *box = ui().Text3;
+    box->setFocus();
+    box->selectAll();
+    QTest::keyClicks(box, QString(36, QLatin1Char('a')));
+    EXPECT_EQ(form->signature().text, QString(36, QLatin1Char('a')));
+    QTest::keyClick(box, Qt::Key_B);
+    EXPECT_EQ(box->text(), QString(36, QLatin1Char('a')));
+    EXPECT_EQ(form->signature().text.size(), 36);
+    box->setText(QStringLiteral("Foto di Anna"));
+    EXPECT_EQ(form->signature().text, QStringLiteral("Foto di Anna"));
+    expectRedrawn(*form);
+}
+
+TEST_F(Form1Editing, FontPickerSetsTheFaceWithAClick)
+{
+    QFontComboBox *picker = ui().CSFontPickCtl1;
+    ASSERT_GT(picker->count(), 1);
+    picker->setFocus();
+    QTest::keyClick(picker,
+                    picker->currentIndex() + 1 < picker->count() ? Qt::Key_Down : Qt::Key_Up);
+    EXPECT_EQ(form->signature().faceName, picker->currentFont().family());
+    EXPECT_EQ(sounds.played, QStringList{QStringLiteral("beep.wav")});
+    expectRedrawn(*form);
+}
+
+TEST_F(Form1Editing, SizeBarSetsGlyphHeightAndPointSize)
+{
+    EXPECT_DOUBLE_EQ(form->signature().pointSize, 9.75); // until the bar is moved
+    ui().hscroll1->setValue(60);
+    EXPECT_EQ(form->signature().glyphHeight, 60);
+    EXPECT_DOUBLE_EQ(form->signature().pointSize, 60);
+    ui().hscroll1->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    EXPECT_EQ(form->signature().glyphHeight, 65);
+    expectRedrawn(*form);
+}
+
+TEST_F(Form1Editing, ItalicAndUnderlineFollowTheirButtons)
+{
+    Ui::Form1 &c = ui();
+    showInner(1016, 563);
+    QTest::mouseClick(c.cor, Qt::LeftButton);
+    EXPECT_TRUE(form->signature().italic);
+    EXPECT_FALSE(form->signature().underline);
+    QTest::mouseClick(c.sot, Qt::LeftButton);
+    EXPECT_TRUE(form->signature().underline);
+    expectRedrawn(*form);
+    // Setting the value in code acts as a click does.
+    c.cor->setChecked(false);
+    EXPECT_FALSE(form->signature().italic);
+    expectRedrawn(*form);
+}
+
+TEST_F(Form1Editing, TextColourAndCustomColoursOnOkAndCancel)
+{
+    dialogs.colorAnswers.enqueue(QColor(200, 10, 30));
+    dialogs.customColorsOnOk[0] = QColor(1, 2, 3);
+    dialogs.customColorsOnOk[15] = QColor(4, 5, 6);
+    QTest::mouseClick(ui().Butt1, Qt::LeftButton);
+    EXPECT_EQ(form->signature().textColor, QColor(200, 10, 30));
+    EXPECT_EQ(form->customColors()[0], QColor(1, 2, 3));
+    EXPECT_EQ(form->customColors()[15], QColor(4, 5, 6));
+    EXPECT_EQ(form->customColors()[7], QColor(Qt::white));
+    EXPECT_EQ(sounds.played, QStringList{QStringLiteral("beep.wav")});
+    expectRedrawn(*form);
+
+    // Cancel: nothing changes, the user's edits in the dialog are dropped,
+    // and the preview is redrawn all the same.
+    dialogs.customColorsOnOk[7] = QColor(9, 9, 9);
+    dialogs.colorAnswers.enqueue(QColor());
+    ui().modi1->trigger();
+    EXPECT_EQ(dialogs.colorDialogs, 2);
+    EXPECT_EQ(dialogs.customColorsSeen.mid(16, 16).first(), QColor(1, 2, 3));
+    EXPECT_EQ(form->signature().textColor, QColor(200, 10, 30));
+    EXPECT_EQ(form->customColors()[7], QColor(Qt::white));
+    expectRedrawn(*form);
+}
+
+TEST_F(Form1Editing, ShadowButtonAndMenuItemKeepTheCheckMarkInStep)
+{
+    QTest::mouseClick(ui().ombr, Qt::LeftButton);
+    EXPECT_FALSE(form->signature().shadow);
+    EXPECT_FALSE(ui().modi2->isChecked());
+    expectRedrawn(*form);
+    ui().modi2->trigger();
+    EXPECT_TRUE(form->signature().shadow);
+    EXPECT_TRUE(ui().modi2->isChecked());
+    EXPECT_EQ(sounds.played.count(QStringLiteral("beep.wav")), 2);
+    expectRedrawn(*form);
+}
+
+TEST_F(Form1Editing, AngleShowsItsValueInDegrees)
+{
+    ui().angle->setValue(45);
+    EXPECT_EQ(form->signature().rotation, 45);
+    EXPECT_EQ(ui().grad->text(), QStringLiteral("Rotazione 45°"));
+    ui().angle->setValue(360);
+    EXPECT_EQ(ui().grad->text(), QStringLiteral("Rotazione 360°"));
+    expectRedrawn(*form);
+}
+
+TEST_F(Form1Editing, TransparencyRunsFrom255AtTheLeftTo0AtTheRight)
+{
+    QTest::mouseClick(ui().Command2, Qt::LeftButton); // shows the panel holding the bar
+    QScrollBar *bar = ui().hScroll3;
+    ASSERT_TRUE(bar->isVisible());
+    dragThumbTo(bar, bar->width() - 1);
+    EXPECT_EQ(bar->value(), 0);
+    EXPECT_EQ(form->signature().opacity, 0);
+    expectRedrawn(*form);
+    dragThumbTo(bar, 0);
+    EXPECT_EQ(bar->value(), 255);
+    EXPECT_EQ(form->signature().opacity, 255);
+    bar->triggerAction(QAbstractSlider::SliderSingleStepSub);
+    EXPECT_EQ(form->signature().opacity, 253);
+    expectRedrawn(*form);
+}
+
+TEST_F(Form1Editing, PositionBarsMoveTheSignature)
+{
+    ui().hscroll2->setValue(300);
+    ui().vscroll1->setValue(200);
+    EXPECT_EQ(form->signature().posX, 300);
+    EXPECT_EQ(form->signature().posY, 200);
+    expectRedrawn(*form);
+    ui().hscroll2->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    EXPECT_EQ(form->signature().posX, 330);
+    expectRedrawn(*form);
+}
+
+TEST_F(Form1Editing, PanelButtonsLeaveExactlyOnePanelVisible)
+{
+    Ui::Form1 &c = ui();
+    QTest::mouseClick(c.Command1, Qt::LeftButton);
+    QTest::mouseClick(c.Command2, Qt::LeftButton);
+    QTest::mouseClick(c.Command3, Qt::LeftButton);
+    QTest::mouseClick(c.Command3, Qt::LeftButton);
+    EXPECT_TRUE(c.fxte->isVisible());
+    EXPECT_FALSE(c.fx2->isVisible());
+    EXPECT_FALSE(c.fx3->isVisible());
+    QTest::mouseClick(c.Command1, Qt::LeftButton);
+    EXPECT_TRUE(c.fx3->isVisible());
+    EXPECT_FALSE(c.fxte->isVisible());
+    EXPECT_EQ(sounds.played.count(QStringLiteral("beep.wav")), 5);
+}
+
+TEST_F(Form1Editing, HintLineNamesTheControlUnderTheMouse)
+{
+    Ui::Form1 &c = ui();
+    hover(c.CommandButton1);
+    EXPECT_EQ(c.hel->text(), QStringLiteral("Apri immagine"));
+    hover(c.hscroll2); // no hint of its own: the last one stays
+    EXPECT_EQ(c.hel->text(), QStringLiteral("Apri immagine"));
+    hover(c.Image1);
+    EXPECT_EQ(c.hel->text(), QStringLiteral("Fare Click per Anteprima"));
+    hover(c.Label9); // a panel's label keeps the hint too
+    EXPECT_EQ(c.hel->text(), QStringLiteral("Fare Click per Anteprima"));
+    hover(c.Frame2);
+    EXPECT_EQ(c.hel->text(), QString());
+    hover(c.Text3);
+    EXPECT_EQ(c.hel->text(), QStringLiteral("Modifica testo"));
+    hover(c.centralwidget, QPoint(800, 40)); // bare background
+    EXPECT_EQ(c.hel->text(), QString());
+}
