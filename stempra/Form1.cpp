@@ -253,8 +253,9 @@ void Form1::setCleanPicture(const QImage &picture)
 
 void Form1::setPositionRanges()
 {
-    m_ui->hscroll2->setMaximum(m_clean.width());
-    m_ui->vscroll1->setMaximum(m_clean.height());
+    // The unframed size, whether or not the frame is on.
+    m_ui->hscroll2->setMaximum(m_cleanSize.width());
+    m_ui->vscroll1->setMaximum(m_cleanSize.height());
 }
 
 void Form1::RenderSignature()
@@ -317,7 +318,7 @@ void Form1::openPicture()
 
 void Form1::fitLayoutToPicture()
 {
-    const int w = m_clean.width(), h = m_clean.height();
+    const int w = m_cleanSize.width(), h = m_cleanSize.height();
     QWidget *image = m_ui->Image1;
     QWidget *hbar = m_ui->hscroll2;
     QWidget *vbar = m_ui->vscroll1;
