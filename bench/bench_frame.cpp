@@ -1,0 +1,137 @@
+// Applying and removing the frame in the main window on a 12-megapixel
+// picture, against framing the same picture alone. The difference is what
+// the window adds: the full recompose and the preview rescale.
+// Run with --benchmark_enable_random_interleaving=true on a busy machine.
+#include "Form1.h"
+#include "platform/Dialogs.h"
+#include "platform/SoundPlayer.h"
+#include "render/PictureFrame.h"
+#include "ui_Form1.h"
+
+#include <QApplication>
+#include <QPainter>
+#include <QPushButton>
+#include <QRandomGenerator>
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+class QuietSounds : public SoundPlayer
+{
+public:
+    void play(const QString &) override {}
+};
+
+// Answers the open dialog with one file and everything else like a cancel.
+class OneFileDialogs : public Dialogs
+{
+public:
+    QString path;
+    QString openFile(QWidget *, const QString &, const QString &, const QStringList &,
+                     QString *) override
+    {
+        return path;
+    }
+    QString saveFile(QWidget *, const QString &) override { return {}; }
+    QString chooseFolder(QWidget *, const QString &) override { return {}; }
+    QColor chooseColor(QWidget *, QColor[16]) override { return {}; }
+    void message(QWidget *, Icon, const QString &) override {}
+};
+
+const QImage &photo()
+{
+    static const QImage image = [] {
+        QImage img(4000, 3000, QImage::Format_RGB32);
+        QRandomGenerator rng(5);
+        for (int y = 0; y < img.height(); ++y) {
+            auto *line = reinterpret_cast<QRgb *>(img.scanLine(y));
+            for (int x = 0; x < img.width(); ++x) {
+                const int grain = int(rng.bounded(24)) - 12;
+                line[x] = qRgb(qBound(0, x * 255 / img.width() + grain, 255),
+                               qBound(0, y * 255 / img.height() + grain, 255),
+                               qBound(0, 128 + ((x ^ y) & 63) + grain, 255));
+            }
+        }
+        return img;
+    }();
+    return image;
+}
+
+// The main window holding the 12-megapixel picture, opened the user's way.
+struct Window
+{
+    QTemporaryDir dir;
+    QSettings store{dir.filePath(QStringLiteral("stempra.ini")), QSettings::IniFormat};
+    OneFileDialogs dialogs;
+    QuietSounds sounds;
+    std::unique_ptr<Form1> form;
+
+    Window()
+    {
+        store.setValue(QStringLiteral("sett/tip"), QStringLiteral("1"));
+        dialogs.path = dir.filePath(QStringLiteral("photo.jpg"));
+        photo().save(dialogs.path, "JPEG", 90);
+        form = std::make_unique<Form1>(&dialogs, &sounds, &store);
+        form->controls()->CommandButton1->click();
+    }
+};
+
+void BM_FramePictureAlone(benchmark::State &state)
+{
+    for (auto _ : state) {
+        QImage framed = framePicture(photo(), 20, Qt::white);
+        benchmark::DoNotOptimize(framed.constBits());
+    }
+}
+
+void BM_ApplyFrame(benchmark::State &state)
+{
+    Window w;
+    if (w.form->cleanSize() != photo().size() || !w.form->controls()->cornice->isEnabled()) {
+        state.SkipWithError("the picture did not open");
+        return;
+    }
+    QPushButton *cornice = w.form->controls()->cornice;
+    for (auto _ : state) {
+        cornice->click();
+        state.PauseTiming();
+        cornice->click();
+        state.ResumeTiming();
+    }
+}
+
+void BM_RemoveFrame(benchmark::State &state)
+{
+    Window w;
+    if (w.form->cleanSize() != photo().size() || !w.form->controls()->cornice->isEnabled()) {
+        state.SkipWithError("the picture did not open");
+        return;
+    }
+    QPushButton *cornice = w.form->controls()->cornice;
+    for (auto _ : state) {
+        state.PauseTiming();
+        cornice->click();
+        state.ResumeTiming();
+        cornice->click();
+    }
+}
+
+BENCHMARK(BM_FramePictureAlone)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ApplyFrame)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RemoveFrame)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    photo();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
