@@ -1,6 +1,7 @@
 #include "Form1Fixture.h"
 
 #include <QAction>
+#include <QDialog>
 #include <QPushButton>
 #include <QScrollBar>
 
@@ -257,4 +258,29 @@ TEST_F(Form1Frame, MenuCheckFollowsCorniceWhicheverControlChangedIt)
     ui().cordim->setValue(22);
     EXPECT_FALSE(ui().cornice->isChecked());
     EXPECT_FALSE(form->frameApplied());
+}
+
+TEST_F(Form1Frame, SavedPictureCarriesTheFrame)
+{
+    make();
+    chooseFrameColour(Magenta);
+    ui().cornice->click();
+    const QString target = dir.filePath(QStringLiteral("framed.jpg"));
+    dialogs.saveAnswers.enqueue(target);
+    ui().CommandButton2->click();
+    QDialog *preview = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *d = qobject_cast<QDialog *>(w); d && d->isVisible())
+            preview = d;
+    ASSERT_NE(preview, nullptr);
+    preview->findChild<QPushButton *>(QStringLiteral("CommandButton1"))->click();
+
+    const QImage saved(target);
+    ASSERT_EQ(saved.size(), QSize(1044, 788));
+    for (const QPoint p : {QPoint(2, 2), QPoint(1041, 785), QPoint(10, 400)}) {
+        const QRgb c = saved.pixel(p);
+        EXPECT_NEAR(qRed(c), 255, 8);
+        EXPECT_NEAR(qGreen(c), 0, 8);
+        EXPECT_NEAR(qBlue(c), 255, 8);
+    }
 }
