@@ -12,6 +12,7 @@
 #include <atomic>
 #include <memory>
 #include <thread>
+#include <utility>
 #include <vector>
 
 // Signs every "*.jpg" picture of a folder into its sub-folder "sign". The
@@ -78,6 +79,8 @@ public:
     // The clean (unframed) picture of the last file that could be read, when
     // Options::keepLastPicture was set; null when no file could be read.
     QImage lastPicture() const { return m_lastPicture; }
+    // Hands the last picture over, so that it is not kept here as well.
+    QImage takeLastPicture() { return std::exchange(m_lastPicture, QImage()); }
     int lastPictureIndex() const { return m_lastPictureIndex; }
 
     // The message for the end of the batch: the success text when every

@@ -48,8 +48,9 @@ void FolderSigning::batchFinished()
 {
     if (m_window)
         m_window->setEnabled(true);
-    if (!m_signer.lastPicture().isNull())
-        emit pictureReady(m_signer.lastPicture());
+    const QImage last = m_signer.takeLastPicture();
+    if (!last.isNull())
+        emit pictureReady(last);
     emit progressFinished();
     m_dialogs.message(m_window,
                       m_signer.succeeded() ? Dialogs::Icon::Information : Dialogs::Icon::Error,
