@@ -1,5 +1,6 @@
 #include "Form1.h"
 
+#include "FolderSigning.h"
 #include "PreviewScaler.h"
 #include "UpdateCheck.h"
 #include "info.h"
@@ -70,6 +71,7 @@ Form1::Form1(Dialogs *dialogs, SoundPlayer *sounds, QSettings *settings, const Q
     loadSteps();
     connectHandlers();
     connectFrameHandlers();
+    connectFolderSigning();
 }
 
 Form1::~Form1()
@@ -600,4 +602,42 @@ void Form1::runCloseSteps()
         m_store->setValue(FlagSection, QStringLiteral("1"));
         m_store->sync();
     }
+}
+
+// ---- Folder signing ------------------------------------------------------
+
+void Form1::connectFolderSigning()
+{
+    m_folderSigning = new FolderSigning(*m_dialogs, *m_sounds, this);
+    const auto run = [this] {
+        m_folderSigning->run(m_settings, m_ui->Image1->size(), m_progError);
+    };
+    connect(m_ui->CommandButton3, &QPushButton::clicked, this, run);
+    connect(m_ui->file3, &QAction::triggered, this, run);
+
+    connect(m_folderSigning, &FolderSigning::progressStarted, this, [this](int maximum) {
+        if (m_progHost)
+            m_progHost->put(KovalinHost::DispIdMax, maximum);
+        setProgressVisible(true);
+    });
+    connect(m_folderSigning, &FolderSigning::progressMoved, this, [this](int value) {
+        if (m_progHost)
+            m_progHost->put(KovalinHost::DispIdValue, value);
+    });
+    connect(m_folderSigning, &FolderSigning::previewReady, this, [this](const QImage &preview) {
+        m_ui->Image1->setPixmap(QPixmap::fromImage(preview));
+        m_previewStale = true;
+    });
+    // The last file of the folder becomes the current picture, signed.
+    connect(m_folderSigning, &FolderSigning::pictureReady, this, [this](const QImage &clean) {
+        setCleanPicture(clean);
+        setPositionRanges();
+        RenderSignature();
+    });
+    connect(m_folderSigning, &FolderSigning::progressFinished, this, [this] {
+        // With no picture read the window's own picture comes back.
+        if (m_previewStale)
+            refreshPreview(QRect(), true);
+        setProgressVisible(false);
+    });
 }

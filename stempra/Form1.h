@@ -13,6 +13,7 @@
 #include <memory>
 
 class Dialogs;
+class FolderSigning;
 class QSettings;
 class KovalinHost;
 class SoundPlayer;
@@ -118,6 +119,9 @@ private:
     // CommandButton2 and "Salva immagine firmata".
     void openSavePreview();
 
+    // CommandButton3, "Firma un' intera cartella" and F4.
+    void connectFolderSigning();
+
     // Frame handlers.
     void connectFrameHandlers();
     bool bakeFrame();
@@ -154,4 +158,5 @@ private:
     bool m_closed = false;
     int m_closeStepsRun = 0;
     UpdateCheck *m_updateCheck = nullptr;
+    FolderSigning *m_folderSigning = nullptr;
 };
