@@ -90,7 +90,8 @@ TEST_F(BatchForm1, WithTheFrameOnEachCopyAndTheLastPictureAreFramed)
     EXPECT_EQ(QImage(folder.filePath(QStringLiteral("sign/b.jpg"))).size(), QSize(140, 110));
     EXPECT_EQ(form->cleanPicture().size(), QSize(140, 110));
     EXPECT_EQ(form->unframedPicture().size(), QSize(120, 90));
-    EXPECT_EQ(ui().hscroll2->maximum(), 140);
+    // The bars follow the unframed size, as after opening a picture.
+    EXPECT_EQ(ui().hscroll2->maximum(), 120);
 }
 
 TEST_F(BatchForm1, AFailedFileGivesAnErrorBoxAndTheWindowComesBack)
