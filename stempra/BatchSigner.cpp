@@ -160,16 +160,21 @@ void BatchSigner::work(Shared &shared)
         QImage keep;
         if (read) {
             picture = std::move(loaded.image);
+            // The framed copy is signed elsewhere, so the clean one can be shared.
             if (opt.keepLastPicture && i == count - 1)
-                keep = picture.copy();
+                keep = opt.settings.frameOn ? picture : picture.copy();
             QImage *target = &picture;
             if (opt.settings.frameOn) {
                 framePicture(picture, opt.settings.frameWidth, opt.settings.frameColor, framed);
                 target = &framed;
             }
-            signInPlace(*target, opt.settings);
-            preview = previewOf(*target, opt.previewSize);
-            error = writer.save(*target, joined(shared.signFolder, name), opt.quality);
+            if (target->isNull()) {
+                error = QStringLiteral("Memoria insufficiente per firmare \"%1\".").arg(name);
+            } else {
+                signInPlace(*target, opt.settings);
+                preview = previewOf(*target, opt.previewSize);
+                error = writer.save(*target, joined(shared.signFolder, name), opt.quality);
+            }
         } else {
             // Whatever loadInto left behind must not be written for the next file.
             picture = QImage();
