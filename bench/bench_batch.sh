@@ -8,6 +8,11 @@
 # peak memory against (workers + 1) x the decoded picture + 100 MiB.
 #
 # usage: bench/bench_batch.sh [build dir] [repetitions]
+# On a busy machine with scheduler autogroups, each session gets an equal
+# share of the processors whatever the threads in it, so wall times mostly
+# measure the neighbours; as root, a session of its own with a raised share
+# comes closer to an idle machine:
+#   setsid sh -c 'echo -10 > /proc/self/autogroup; bench/bench_batch.sh'
 # needs: ImageMagick's convert, djpeg and cjpeg (libjpeg-turbo-progs), GNU time.
 set -eu
 
