@@ -1,0 +1,159 @@
+// Dragging a signature slider on a 24-megapixel picture: every step runs the
+// real handler, recomposes and refreshes the preview. The baselines in the
+// same run are what a naive refresh would cost: scaling the whole signed
+// picture into the preview once per step.
+#include "../tests/windows/StandIns.h"
+#include "Form1.h"
+#include "PreviewScaler.h"
+#include "ui_Form1.h"
+
+#include <QApplication>
+#include <QMenuBar>
+#include <QScrollBar>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace {
+
+QImage makePhoto(int width, int height)
+{
+    QImage img(width, height, QImage::Format_RGB32);
+    quint32 seed = 12345;
+    for (int y = 0; y < height; ++y) {
+        auto *row = reinterpret_cast<QRgb *>(img.scanLine(y));
+        for (int x = 0; x < width; ++x) {
+            seed = seed * 1664525u + 1013904223u;
+            const int n = int(seed >> 29);
+            row[x] = qRgb((x * 255 / width + n) & 0xff, (y * 255 / height + n) & 0xff,
+                          ((x + y) * 127 / (width + height) + 64 + n) & 0xff);
+        }
+    }
+    return img;
+}
+
+struct Window
+{
+    QTemporaryDir dir;
+    ScriptedDialogs dialogs;
+    RecordingSoundPlayer sounds;
+    std::unique_ptr<QSettings> store;
+    std::unique_ptr<Form1> form;
+
+    Window()
+    {
+        store = std::make_unique<QSettings>(dir.filePath(QStringLiteral("s.ini")),
+                                            QSettings::IniFormat);
+        store->setValue(QStringLiteral("sett/tip"), QStringLiteral("1"));
+        const QString path = dir.filePath(QStringLiteral("24mp.jpg"));
+        makePhoto(6000, 4000).save(path, "JPEG", 90);
+        form = std::make_unique<Form1>(&dialogs, &sounds, store.get());
+        form->show();
+        form->resize(1016, 563 + form->menuBar()->height());
+        QApplication::processEvents();
+        dialogs.openAnswers.enqueue(path);
+        form->openPicture();
+        QApplication::processEvents();
+        Ui::Form1 &c = *form->controls();
+        c.hscroll1->setValue(80);
+        c.hscroll2->setValue(2500);
+        c.vscroll1->setValue(2000);
+        c.hScroll3->setValue(180);
+    }
+};
+
+Window &window()
+{
+    static Window w;
+    return w;
+}
+
+// One drag step on bar, back and forth over a span, painted as the user sees it.
+void drag(benchmark::State &state, QScrollBar *(*pick)(Ui::Form1 &), int span, int step)
+{
+    Window &w = window();
+    Ui::Form1 &c = *w.form->controls();
+    QScrollBar *bar = pick(c);
+    const int start = bar->value();
+    int offset = 0, dir = step;
+    for (auto _ : state) {
+        offset += dir;
+        if (offset >= span || offset <= 0)
+            dir = -dir;
+        bar->setValue(start + offset);
+        c.Image1->repaint();
+    }
+    bar->setValue(start);
+    if (w.form->signedPicture().size() != QSize(6000, 4000))
+        state.SkipWithError("the 24 MP picture did not load");
+}
+
+void BM_DragAngle(benchmark::State &state)
+{
+    drag(
+        state, [](Ui::Form1 &c) { return c.angle; }, 90, 1);
+}
+
+void BM_DragTransparency(benchmark::State &state)
+{
+    drag(
+        state, [](Ui::Form1 &c) { return c.hScroll3; }, 60, 2);
+}
+
+void BM_DragPositionX(benchmark::State &state)
+{
+    drag(
+        state, [](Ui::Form1 &c) { return c.hscroll2; }, 300, 5);
+}
+
+void BM_DragSize(benchmark::State &state)
+{
+    drag(
+        state, [](Ui::Form1 &c) { return c.hscroll1; }, 40, 1);
+}
+
+// Baseline: the whole signed picture scaled into the preview, as a refresh
+// that ignored the changed rectangle would do on every step.
+void BM_BaselineWholeRescale(benchmark::State &state)
+{
+    Window &w = window();
+    QImage preview(w.form->controls()->Image1->size(), QImage::Format_RGB32);
+    for (auto _ : state) {
+        PreviewScaler::scaleAll(w.form->signedPicture(), preview);
+        benchmark::DoNotOptimize(preview.constBits());
+    }
+}
+
+// Baseline: Qt's smooth scaling of the whole picture, the obvious alternative.
+void BM_BaselineQtSmoothScale(benchmark::State &state)
+{
+    Window &w = window();
+    const QSize size = w.form->controls()->Image1->size();
+    for (auto _ : state) {
+        QImage preview =
+            w.form->signedPicture().scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        benchmark::DoNotOptimize(preview.constBits());
+    }
+}
+
+} // namespace
+
+BENCHMARK(BM_DragAngle)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5);
+BENCHMARK(BM_DragTransparency)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5);
+BENCHMARK(BM_DragPositionX)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5);
+BENCHMARK(BM_DragSize)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5);
+BENCHMARK(BM_BaselineWholeRescale)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5);
+BENCHMARK(BM_BaselineQtSmoothScale)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5);
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
