@@ -165,6 +165,11 @@ void Form1::connectHandlers()
         showAbout();
     });
     connect(ui->he2, &QAction::triggered, this, &Form1::showAbout);
+    connect(ui->Command6, &QPushButton::clicked, this, [this] {
+        m_sounds->play(BeepSound);
+        openHelp();
+    });
+    connect(ui->he1, &QAction::triggered, this, &Form1::openHelp);
     connect(ui->Command4, &QPushButton::clicked, this, [this] {
         m_sounds->play(BeepSound);
         close();
@@ -237,6 +242,21 @@ void Form1::showAbout()
     m_info->show();
     m_info->setEnabled(true);
     m_info->raise();
+}
+
+void Form1::openHelp()
+{
+    const QString page = DataPaths::dataFile(QStringLiteral("stempra.html"));
+    if (!QFileInfo::exists(page)) {
+        m_dialogs->message(this, Dialogs::Icon::Error,
+                           QStringLiteral("La guida in linea \"%1\" non è stata trovata.")
+                               .arg(QDir::toNativeSeparators(page)));
+        return;
+    }
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(page)))
+        m_dialogs->message(this, Dialogs::Icon::Error,
+                           QStringLiteral("Impossibile aprire la guida in linea \"%1\".")
+                               .arg(QDir::toNativeSeparators(page)));
 }
 
 void Form1::setCleanPicture(const QImage &picture)

@@ -70,6 +70,8 @@ public:
     QColor ShowColorDialog();
     // The open dialog for pictures; "" on cancel.
     QString ChooseImageFile();
+    // Opens the help page in the desktop's browser; a message if it can't.
+    void openHelp();
     // Shows the about box, which stands in for the main window while open.
     void showAbout();
     // Applies or removes the frame as cornice says: the click handler of cornice.

@@ -1,5 +1,6 @@
 #include "Form1Fixture.h"
 #include "PreviewScaler.h"
+#include "platform/DataPaths.h"
 #include "render/Compositor.h"
 
 #include <QAction>
@@ -238,4 +239,18 @@ TEST_F(Form1Editing, HintLineNamesTheControlUnderTheMouse)
     EXPECT_EQ(c.hel->text(), QStringLiteral("Modifica testo"));
     hover(c.centralwidget, QPoint(800, 40)); // bare background
     EXPECT_EQ(c.hel->text(), QString());
+}
+
+TEST_F(Form1Editing, HelpThatCannotBeFoundIsReported)
+{
+    // The test program's folder holds no data files, so the page is missing.
+    if (QFileInfo::exists(DataPaths::dataFile(QStringLiteral("stempra.html"))))
+        GTEST_SKIP() << "a help page is installed where the test looks";
+    QTest::mouseClick(ui().Command6, Qt::LeftButton);
+    ui().he1->trigger();
+    ASSERT_EQ(dialogs.messages.size(), 2);
+    EXPECT_EQ(dialogs.messages[0].icon, Dialogs::Icon::Error);
+    EXPECT_TRUE(dialogs.messages[0].text.contains(QStringLiteral("stempra.html")));
+    // Only the button plays the click.
+    EXPECT_EQ(sounds.played, QStringList{QStringLiteral("beep.wav")});
 }
