@@ -12,6 +12,7 @@
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cmath>
+#include <cstring>
 #include <turbojpeg.h>
 #include <vector>
 
@@ -74,6 +75,13 @@ struct Raw
     QImage pixels{Width, Height, QImage::Format_RGB32};
     unsigned char *buffer = tjAlloc(int(tjBufSize(Width, Height, TJSAMP_444)));
     unsigned long capacity = tjBufSize(Width, Height, TJSAMP_444);
+    Raw()
+    {
+        // Fault every page in now: first touches are slow on some machines
+        // and do not belong to the codec's time.
+        pixels.fill(0);
+        std::memset(buffer, 0, capacity);
+    }
     ~Raw()
     {
         tjFree(buffer);
@@ -123,6 +131,7 @@ void BM_LoadInto(benchmark::State &state)
 {
     Fixture &f = fixture();
     QImage reuse(Width, Height, QImage::Format_RGB32);
+    reuse.fill(0);
     for (auto _ : state) {
         PictureLoader::Result r = PictureLoader::loadInto(f.jpegPath, std::move(reuse));
         if (!r.ok())

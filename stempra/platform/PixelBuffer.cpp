@@ -2,7 +2,9 @@
 
 #ifdef Q_OS_LINUX
 #include <cstdint>
+#include <mutex>
 #include <sys/mman.h>
+#include <utility>
 #endif
 
 namespace PixelBuffer {
@@ -20,21 +22,45 @@ struct Mapping
     size_t length;
 };
 
-void unmap(void *info)
+// The last picture let go is kept for the next one of about its size: a
+// batch or the save preview then decodes into memory that is already in
+// place instead of having the system clear 48 MB afresh for every file.
+constexpr size_t SpareAtMost = 160 * 1024 * 1024;
+std::mutex spareMutex;
+Mapping *spare = nullptr;
+
+void unmap(Mapping *m)
 {
-    auto *m = static_cast<Mapping *>(info);
     munmap(m->start, m->length);
     delete m;
 }
 
-QImage hugePaged(int width, int height, qsizetype bytesPerLine, qsizetype bytes)
+void release(void *info)
 {
-    const size_t length = (size_t(bytes) + HugePage - 1) / HugePage * HugePage;
+    auto *m = static_cast<Mapping *>(info);
+    if (m->length <= SpareAtMost) {
+        const std::lock_guard lock(spareMutex);
+        std::swap(m, spare);
+    }
+    if (m)
+        unmap(m);
+}
+
+Mapping *takeSpare(size_t length)
+{
+    const std::lock_guard lock(spareMutex);
+    if (!spare || spare->length < length || spare->length > length + length / 4)
+        return nullptr;
+    return std::exchange(spare, nullptr);
+}
+
+Mapping *map(size_t length)
+{
     // Map one page more than needed, then keep the aligned middle.
     void *raw = mmap(nullptr, length + HugePage, PROT_READ | PROT_WRITE,
                      MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (raw == MAP_FAILED)
-        return QImage();
+        return nullptr;
     const auto base = reinterpret_cast<std::uintptr_t>(raw);
     const std::uintptr_t start = (base + HugePage - 1) & ~std::uintptr_t(HugePage - 1);
     if (start > base)
@@ -43,12 +69,21 @@ QImage hugePaged(int width, int height, qsizetype bytesPerLine, qsizetype bytes)
         munmap(reinterpret_cast<void *>(start + length), tail);
     void *pixels = reinterpret_cast<void *>(start);
     madvise(pixels, length, MADV_HUGEPAGE); // a hint; fine if refused
+    return new Mapping{pixels, length};
+}
 
-    auto *info = new Mapping{pixels, length};
-    QImage image(static_cast<uchar *>(pixels), width, height, bytesPerLine, QImage::Format_RGB32,
-                 unmap, info);
+QImage hugePaged(int width, int height, qsizetype bytesPerLine, qsizetype bytes)
+{
+    const size_t length = (size_t(bytes) + HugePage - 1) / HugePage * HugePage;
+    Mapping *m = takeSpare(length);
+    if (!m)
+        m = map(length);
+    if (!m)
+        return QImage();
+    QImage image(static_cast<uchar *>(m->start), width, height, bytesPerLine, QImage::Format_RGB32,
+                 release, m);
     if (image.isNull())
-        unmap(info);
+        unmap(m);
     return image;
 }
 

@@ -279,3 +279,27 @@ TEST_F(PictureLoaderTest, LargePicturesAreWritableOwnedAndReusable)
     EXPECT_EQ(r.image.constBits(), buffer);
     EXPECT_GT(psnr(r.image, source), 32.0);
 }
+
+TEST_F(PictureLoaderTest, LargePicturesInTurnNeverShareOrKeepStalePixels)
+{
+    const QImage one = photoLike(1500, 1000, 1);
+    const QImage two = photoLike(1500, 1000, 2);
+    const QImage tall = photoLike(1000, 1500, 3);
+    const QString a = write("one.jpg", jpeg(one, TJSAMP_420, 90));
+    const QString b = write("two.jpg", jpeg(two, TJSAMP_420, 90));
+    const QString c = write("tall.jpg", jpeg(tall, TJSAMP_420, 90));
+
+    PictureLoader::Result first = PictureLoader::load(a);
+    PictureLoader::Result second = PictureLoader::load(b); // while the first is held
+    ASSERT_TRUE(first.ok() && second.ok());
+    EXPECT_NE(first.image.constBits(), second.image.constBits());
+    EXPECT_GT(psnr(first.image, one), 32.0);
+    EXPECT_GT(psnr(second.image, two), 32.0);
+
+    // Memory given back is used again, always fully overwritten.
+    first = {};
+    const PictureLoader::Result third = PictureLoader::load(c);
+    ASSERT_TRUE(third.ok());
+    EXPECT_GT(psnr(third.image, tall), 32.0);
+    EXPECT_GT(psnr(second.image, two), 32.0);
+}
