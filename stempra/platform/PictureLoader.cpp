@@ -50,9 +50,7 @@ QString corrupt(const QString &path)
 QString tooLarge(const QString &path, qint64 width, qint64 height)
 {
     return QStringLiteral("L'immagine \"%1\" è troppo grande (%2 × %3 pixel).")
-        .arg(shown(path))
-        .arg(width)
-        .arg(height);
+        .arg(shown(path), QString::number(width), QString::number(height));
 }
 
 QString noMemory(const QString &path)

@@ -5,7 +5,7 @@
 
 // Reads a picture file into the painting format (QImage::Format_RGB32).
 // JPEG goes through TurboJPEG straight into that format; anything else
-// through QImageReader.
+// through QImageReader. Safe to use from several threads at once.
 class PictureLoader
 {
 public:

@@ -208,7 +208,7 @@ TEST_F(PictureLoaderTest, RefusesPicturesOverTheBudgetBeforeAllocating)
         bytes[sof + i] = char(0xEA);
         bytes[sof + i + 1] = char(0x60);
     }
-    const QString huge = refusal(write("huge.jpg", bytes));
+    const QString huge = refusal(write("huge %2.jpg", bytes)); // the name is no pattern
     EXPECT_TRUE(huge.contains(QStringLiteral("troppo grande"))) << huge.toStdString();
     EXPECT_TRUE(huge.contains(QStringLiteral("60000"))) << huge.toStdString();
 
