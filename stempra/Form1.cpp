@@ -253,7 +253,7 @@ void Form1::openHelp()
                                .arg(QDir::toNativeSeparators(page)));
         return;
     }
-    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(page)))
+    if (!m_documents->open(page))
         m_dialogs->message(this, Dialogs::Icon::Error,
                            QStringLiteral("Impossibile aprire la guida in linea \"%1\".")
                                .arg(QDir::toNativeSeparators(page)));
@@ -565,13 +565,11 @@ bool Form1::eventFilter(QObject *watched, QEvent *event)
         applyResizeRule();
     if (event->type() == QEvent::MouseMove || event->type() == QEvent::Enter) {
         const auto hint = m_hints.constFind(watched);
-        // A move that a child ignored travels on to its parents; only the
-        // widget really under the pointer may set the hint.
-        bool under = true;
-        if (event->type() == QEvent::MouseMove) {
-            const QPoint at = static_cast<QMouseEvent *>(event)->position().toPoint();
-            under = static_cast<QWidget *>(watched)->childAt(at) == nullptr;
-        }
+        // A move that a child ignored travels on to its parents, and entering
+        // a child enters its parents too; only the widget really under the
+        // pointer may set the hint.
+        const QPoint at = static_cast<QSinglePointEvent *>(event)->position().toPoint();
+        const bool under = static_cast<QWidget *>(watched)->childAt(at) == nullptr;
         if (hint != m_hints.cend() && under)
             setHint(*hint);
     }

@@ -2,6 +2,7 @@
 
 #include "info.h"
 #include "platform/DataPaths.h"
+#include "platform/QtDocumentOpener.h"
 #include "render/Compositor.h"
 #include "render/SignatureSettings.h"
 
@@ -72,6 +73,8 @@ public:
     QString ChooseImageFile();
     // Opens the help page in the desktop's browser; a message if it can't.
     void openHelp();
+    // Replaces the desktop's viewer for the help page; not owned.
+    void setDocumentOpener(DocumentOpener *opener) { m_documents = opener; }
     // Shows the about box, which stands in for the main window while open.
     void showAbout();
     // Applies or removes the frame as cornice says: the click handler of cornice.
@@ -161,4 +164,7 @@ private:
     int m_closeStepsRun = 0;
     UpdateCheck *m_updateCheck = nullptr;
     FolderSigning *m_folderSigning = nullptr;
+
+    QtDocumentOpener m_desktopOpener;
+    DocumentOpener *m_documents = &m_desktopOpener;
 };

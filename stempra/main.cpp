@@ -1,10 +1,25 @@
 #include "CommandLine.h"
 #include "Form1.h"
+#include "platform/KovalinHost.h"
 #include "platform/QtDialogs.h"
 #include "platform/QtSoundPlayer.h"
 
 #include <QApplication>
 #include <QSettings>
+
+#include <cstdio>
+
+// The main window can't be built without its progress bar: say what is
+// missing and where it was looked for, and end with a failure code.
+static int refuseToStart(Dialogs &dialogs, const QString &message)
+{
+    std::fprintf(stderr, "stempra: %s\n", message.toLocal8Bit().constData());
+    // On a headless platform nobody could press OK; the box would never close.
+    const QString platform = QGuiApplication::platformName();
+    if (platform != QLatin1String("offscreen") && platform != QLatin1String("minimal"))
+        dialogs.message(nullptr, Dialogs::Icon::Error, message);
+    return 1;
+}
 
 int main(int argc, char **argv)
 {
@@ -16,8 +31,12 @@ int main(int argc, char **argv)
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/stempra.png")));
     QtDialogs dialogs;
     QtSoundPlayer sounds;
+    if (const QString missing = KovalinHost::checkLibrary(); !missing.isEmpty())
+        return refuseToStart(dialogs, missing);
     QSettings settings(QStringLiteral("stempra"), QStringLiteral("stempra"));
     Form1 window(&dialogs, &sounds, &settings);
+    if (const QString failed = window.progressBarError(); !failed.isEmpty())
+        return refuseToStart(dialogs, failed);
     window.show();
     return app.exec();
 }

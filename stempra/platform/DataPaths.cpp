@@ -8,6 +8,8 @@ namespace DataPaths {
 
 QString dataDir()
 {
+    if (const QString chosen = qEnvironmentVariable("STEMPRA_DATA_DIR"); !chosen.isEmpty())
+        return chosen;
     const QString exeDir = QCoreApplication::applicationDirPath();
     if (QFileInfo::exists(exeDir + QStringLiteral("/beep.wav")))
         return exeDir;
@@ -21,6 +23,8 @@ QString dataFile(const QString &name)
 
 QString pluginDir()
 {
+    if (const QString chosen = qEnvironmentVariable("STEMPRA_PLUGIN_DIR"); !chosen.isEmpty())
+        return chosen;
     const QString exeDir = QCoreApplication::applicationDirPath();
     const QString local = exeDir + QStringLiteral("/plugins");
     if (QFileInfo(local).isDir())

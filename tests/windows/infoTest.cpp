@@ -6,6 +6,7 @@
 #include <QMainWindow>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 TEST(info, LayoutAndTexts)
@@ -67,4 +68,46 @@ TEST(info, DiscardingItNeverLeavesTheMainWindowDisabled)
     main.setEnabled(false);
     delete box;
     EXPECT_TRUE(main.isEnabled());
+}
+
+TEST(info, ReleaseNotesAndThanksLineByLine)
+{
+    QMainWindow main;
+    auto *box = new info(&main);
+    const Ui::info &c = *box->controls();
+    const QStringList notes = {
+        QStringLiteral("Interfaccia migliorata:"),
+        QString(),
+        QStringLiteral("Ora è possibile ingrandire la finestra principale."),
+        QStringLiteral("Anteprima a tutto schermo e più efficace."),
+        QStringLiteral("Toolbar laterale più piccola, maggiore visibilità."),
+        QStringLiteral("Livello di trasparenza del testo regolabile."),
+        QStringLiteral("Dimensione massima testo aumentata."),
+        QStringLiteral("Algoritmo di rotazione testo migliorato"),
+        QStringLiteral("Risolti \"Bugs\" delle barre di scorrimento"),
+        QString(), // the last line ends with a line break too
+    };
+    EXPECT_EQ(c.Text1->toPlainText().split(QLatin1Char('\n')), notes);
+
+    const QStringList thanks = c.Text2->toPlainText().split(QLatin1Char('\n'));
+    ASSERT_EQ(thanks.size(), 11);
+    EXPECT_EQ(thanks[2], QString());
+    // Five thank-you lines: a name in brackets, then the reason.
+    const QRegularExpression thankYou(QStringLiteral("^\\[[^\\]]+\\] \\S.*$"));
+    for (int i = 3; i < 8; ++i)
+        EXPECT_TRUE(thankYou.match(thanks[i]).hasMatch()) << thanks[i].toStdString();
+    EXPECT_EQ(thanks[8], QString());
+    EXPECT_TRUE(thanks[9].startsWith(QLatin1Char('[')) && thanks[9].endsWith(QLatin1Char(']')))
+        << thanks[9].toStdString();
+    EXPECT_TRUE(thanks[9].contains(QStringLiteral("provato")));
+    EXPECT_EQ(thanks[10], QString());
+
+    // Every line must fit the box, which neither wraps nor scrolls sideways.
+    box->show();
+    QApplication::processEvents();
+    const QFontMetrics metrics(c.Text2->font());
+    for (const QString &line : thanks)
+        EXPECT_LT(metrics.horizontalAdvance(line), c.Text2->viewport()->width())
+            << line.toStdString();
+    delete box;
 }
