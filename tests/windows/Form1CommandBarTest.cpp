@@ -9,19 +9,6 @@
 
 namespace {
 
-// Opens nothing; records what it was asked to open.
-class RecordingOpener : public DocumentOpener
-{
-public:
-    bool open(const QString &path) override
-    {
-        opened << path;
-        return succeed;
-    }
-    QStringList opened;
-    bool succeed = true;
-};
-
 // Points the program's data folder elsewhere for one test.
 class DataDirOverride
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Dialogs.h"
+#include "platform/DocumentOpener.h"
 #include "platform/SoundPlayer.h"
 
 #include <QColor>
@@ -13,6 +14,19 @@ class RecordingSoundPlayer : public SoundPlayer
 public:
     void play(const QString &name) override { played << name; }
     QStringList played;
+};
+
+// Opens nothing; records what it was asked to open and answers as told.
+class RecordingOpener : public DocumentOpener
+{
+public:
+    bool open(const QString &path) override
+    {
+        opened << path;
+        return succeed;
+    }
+    QStringList opened;
+    bool succeed = true;
 };
 
 // Answers the program's questions from queues filled by the test, and
