@@ -242,3 +242,15 @@ TEST_F(Form1CommandBar, ExitKeyAndButtonEndThroughTheCloseSteps)
     EXPECT_EQ(form->closeStepsRun(), 1);
     EXPECT_EQ(store->value(QStringLiteral("sett/tip")).toString(), QStringLiteral("1"));
 }
+
+TEST_F(Form1CommandBar, FileKeysReachTheirCommandsWhileTheWindowIsActive)
+{
+    showWindow();
+    // Both dialogs answer like a cancel, so nothing else happens.
+    QTest::keyClick(form.get(), Qt::Key_F2);
+    EXPECT_EQ(dialogs.openTitles.size(), 1);
+    QTest::keyClick(form.get(), Qt::Key_F4);
+    EXPECT_EQ(dialogs.folderTitles.size(), 1);
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(form->closeStepsRun(), 0);
+}
