@@ -24,6 +24,8 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <utility>
+
 // Exported by Qt Gui: offers a key press to the shortcut map the way the
 // platform's own input does, so that a queued key reaches menu shortcuts.
 Q_GUI_EXPORT bool qt_sendShortcutOverrideEvent(QObject *o, ulong timestamp, int k,
@@ -216,23 +218,23 @@ void Form1::setProgressVisible(bool visible)
 
 void Form1::queueKey(int key)
 {
-    QPointer<Form1> self(this);
-    QMetaObject::invokeMethod(
-        this,
-        [self, key] {
-            if (!self)
-                return;
-            QWidget *target = QApplication::activeWindow() ? QApplication::activeWindow()
-                                                           : static_cast<QWidget *>(self);
-            if (qt_sendShortcutOverrideEvent(target, 0, key, Qt::NoModifier))
-                return;
-            QWidget *receiver = target->focusWidget() ? target->focusWidget() : target;
-            QCoreApplication::postEvent(receiver,
-                                        new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier));
-            QCoreApplication::postEvent(receiver,
-                                        new QKeyEvent(QEvent::KeyRelease, key, Qt::NoModifier));
-        },
-        Qt::QueuedConnection);
+    m_queuedKey = key;
+    QMetaObject::invokeMethod(this, &Form1::deliverQueuedKey, Qt::QueuedConnection);
+}
+
+void Form1::deliverQueuedKey()
+{
+    // Typed keys go to the active window; until one is active (the window
+    // manager may take a moment), the key waits for this window's turn.
+    QWidget *target = QApplication::activeWindow();
+    if (!m_queuedKey || !target)
+        return;
+    const int key = std::exchange(m_queuedKey, 0);
+    if (qt_sendShortcutOverrideEvent(target, 0, key, Qt::NoModifier))
+        return;
+    QWidget *receiver = target->focusWidget() ? target->focusWidget() : target;
+    QCoreApplication::postEvent(receiver, new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier));
+    QCoreApplication::postEvent(receiver, new QKeyEvent(QEvent::KeyRelease, key, Qt::NoModifier));
 }
 
 void Form1::showAbout()
@@ -587,6 +589,13 @@ void Form1::changeEvent(QEvent *event)
     QMainWindow::changeEvent(event);
     if (event->type() == QEvent::WindowStateChange)
         applyResizeRule();
+}
+
+bool Form1::event(QEvent *event)
+{
+    if (event->type() == QEvent::WindowActivate && m_queuedKey)
+        QMetaObject::invokeMethod(this, &Form1::deliverQueuedKey, Qt::QueuedConnection);
+    return QMainWindow::event(event);
 }
 
 void Form1::showEvent(QShowEvent *event)

@@ -90,6 +90,7 @@ protected:
     void closeEvent(QCloseEvent *event) override;
     void changeEvent(QEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -102,6 +103,7 @@ private:
     void setCleanPicture(const QImage &picture);
     void refreshPreview(const QRect &changed, bool whole);
     void queueKey(int key);
+    void deliverQueuedKey();
     void createProgressBar(const QString &pluginDir);
     void setHint(const QString &hint);
 
@@ -160,6 +162,7 @@ private:
     // Created at its first opening; a top-level of its own, so that
     // disabling this window leaves it usable.
     std::unique_ptr<saprev> m_saprev;
+    int m_queuedKey = 0;
     bool m_closed = false;
     int m_closeStepsRun = 0;
     UpdateCheck *m_updateCheck = nullptr;

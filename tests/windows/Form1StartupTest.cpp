@@ -186,3 +186,21 @@ TEST_F(Form1Fixture, ClosingTakesTheAboutBoxAlong)
     QApplication::processEvents();
     EXPECT_TRUE(!about || !about->isVisible());
 }
+
+TEST_F(Form1Fixture, StartUpTypesF5IntoTheActiveWindowOnce)
+{
+    make();
+    int previews = 0;
+    QObject::connect(ui().visual1, &QAction::triggered, [&previews] { ++previews; });
+    form->show();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    QTest::qWait(50);
+    EXPECT_EQ(previews, 1);
+    // Later activations type nothing more.
+    form->hide();
+    form->show();
+    form->activateWindow();
+    QTest::qWait(50);
+    EXPECT_EQ(previews, 1);
+}
