@@ -168,10 +168,9 @@ void BatchSigner::work(Shared &shared)
                 framePicture(picture, opt.settings.frameWidth, opt.settings.frameColor, framed);
                 target = &framed;
             }
-            if (target->isNull()) {
+            if (target->isNull() || !signInPlace(*target, opt.settings)) {
                 error = QStringLiteral("Memoria insufficiente per firmare \"%1\".").arg(name);
             } else {
-                signInPlace(*target, opt.settings);
                 preview = previewOf(*target, opt.previewSize);
                 error = writer.save(*target, joined(shared.signFolder, name), opt.quality);
             }

@@ -127,13 +127,12 @@ int signOne(const CommandLine::Request &request, QTextStream &out, QTextStream &
     QImage picture = std::move(loaded.image);
     if (request.settings.frameOn)
         picture = framePicture(picture, request.settings.frameWidth, request.settings.frameColor);
-    if (picture.isNull()) {
+    if (picture.isNull() || !signInPlace(picture, request.settings)) {
         err << QStringLiteral("Errore: memoria insufficiente per firmare \"%1\".")
                    .arg(QDir::toNativeSeparators(request.input))
             << Qt::endl;
         return CommandLine::SomeFailed;
     }
-    signInPlace(picture, request.settings);
     const QString error = JpegWriter().save(picture, request.output, request.quality);
     if (!error.isEmpty()) {
         err << QStringLiteral("Errore: ") << error << Qt::endl;

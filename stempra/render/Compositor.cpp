@@ -62,11 +62,12 @@ void copyRect(const QImage &from, QImage &to, const QRect &r)
 
 // Prints the signature over a copy of picture's pixels in rect and blends it
 // back into picture there. picture must hold clean pixels in rect. The copy
-// lives in scratch, which grows as needed and is reused.
-void signRect(QImage &picture, const QRect &rect, const SignatureSettings &s, QImage &scratch)
+// lives in scratch, which grows as needed and is reused. False when memory
+// ran out; the picture is then left clean rather than half signed.
+bool signRect(QImage &picture, const QRect &rect, const SignatureSettings &s, QImage &scratch)
 {
     if (rect.isEmpty())
-        return;
+        return true;
     if (scratch.width() < rect.width() || scratch.height() < rect.height()) {
         // Grow with room to spare: a drag of the size bar widens the text at
         // every step, and fresh memory costs page faults.
@@ -77,7 +78,7 @@ void signRect(QImage &picture, const QRect &rect, const SignatureSettings &s, QI
             QImage(grown(scratch.width(), rect.width(), picture.width()),
                    grown(scratch.height(), rect.height(), picture.height()), QImage::Format_RGB32);
         if (scratch.isNull())
-            return; // out of memory: the picture stays clean rather than half signed
+            return false;
     }
     QImage printed(scratch.bits(), rect.width(), rect.height(), scratch.bytesPerLine(),
                    QImage::Format_RGB32);
@@ -93,6 +94,7 @@ void signRect(QImage &picture, const QRect &rect, const SignatureSettings &s, QI
         printSignature(p, s);
     }
     BlendTransparent(picture, printed, s.opacity, rect.topLeft());
+    return true;
 }
 
 QImage asRgb32(const QImage &picture)
@@ -114,20 +116,21 @@ QRect signatureRect(const QSize &pictureSize, const SignatureSettings &s)
     return text.adjusted(0, 0, depth, depth).intersected(QRect(QPoint(0, 0), pictureSize));
 }
 
-void signInPlace(QImage &picture, const SignatureSettings &settings)
+bool signInPlace(QImage &picture, const SignatureSettings &settings)
 {
     if (picture.isNull())
-        return;
+        return false;
     if (picture.format() != QImage::Format_RGB32)
         picture = picture.convertToFormat(QImage::Format_RGB32);
     QImage scratch;
-    signRect(picture, signatureRect(picture.size(), settings), settings, scratch);
+    return signRect(picture, signatureRect(picture.size(), settings), settings, scratch);
 }
 
 QImage composeSignature(const QImage &clean, const SignatureSettings &settings)
 {
     QImage out = asRgb32(clean);
-    signInPlace(out, settings);
+    if (!signInPlace(out, settings))
+        return QImage();
     return out;
 }
 

@@ -32,12 +32,15 @@ private:
     bool m_fresh = true;
 };
 
-// The signed picture for clean and settings, computed from scratch.
+// The signed picture for clean and settings, computed from scratch; a null
+// picture when it could not be signed.
 QImage composeSignature(const QImage &clean, const SignatureSettings &settings);
 
 // Signs picture, which holds the clean picture, touching only the pixels the
 // signature covers: the result equals composeSignature(picture, settings).
-void signInPlace(QImage &picture, const SignatureSettings &settings);
+// False, with the picture left clean, when it could not be signed (a null
+// picture, or no memory for the signature's scratch area).
+[[nodiscard]] bool signInPlace(QImage &picture, const SignatureSettings &settings);
 
 // The part of a picture of pictureSize that a signature with these settings
 // may change, clipped to the picture; empty when nothing would show.

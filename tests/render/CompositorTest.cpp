@@ -274,7 +274,7 @@ TEST(Compositor, IncrementalRunsEqualRunsFromScratch)
                     diffBounds(before, c.signedImage()).isEmpty())
             << "step " << step;
         QImage inPlace = clean.copy();
-        signInPlace(inPlace, s);
+        EXPECT_TRUE(signInPlace(inPlace, s));
         ASSERT_EQ(inPlace, scratch) << "step " << step;
         // Now and then against the independent drawing as well.
         if (step % 25 == 0)
@@ -324,7 +324,8 @@ TEST(Compositor, BatchWorkersSignSideBySide)
             for (int k = 0; k < jobs.size(); ++k) {
                 const int i = (k + w * 30) % jobs.size(); // each starts elsewhere
                 QImage picture = clean.copy();
-                signInPlace(picture, jobs[i]);
+                if (!signInPlace(picture, jobs[i]))
+                    picture = QImage();
                 results[w][i] = picture;
             }
         });
@@ -336,4 +337,15 @@ TEST(Compositor, BatchWorkersSignSideBySide)
         for (int w = 0; w < workerCount; ++w)
             EXPECT_EQ(results[w][i], expected) << "job " << i << " worker " << w;
     }
+}
+
+TEST(Compositor, ANullPictureIsReportedAsNotSigned)
+{
+    // Batch signing relies on this to never write an unsigned copy as done.
+    QImage none;
+    EXPECT_FALSE(signInPlace(none, SignatureSettings()));
+    EXPECT_TRUE(composeSignature(QImage(), SignatureSettings()).isNull());
+    QImage picture(40, 30, QImage::Format_RGB32);
+    picture.fill(Qt::gray);
+    EXPECT_TRUE(signInPlace(picture, SignatureSettings()));
 }
