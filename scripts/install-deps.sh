@@ -10,7 +10,7 @@ packages=(
   libturbojpeg0-dev libjpeg-turbo-progs
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation2
-  xvfb xauth imagemagick
+  xvfb xauth imagemagick time
   gstreamer1.0-plugins-base
 )
 
