@@ -1,6 +1,7 @@
 #include "Form1.h"
 
 #include "FolderSigning.h"
+#include "Form2.h"
 #include "PreviewScaler.h"
 #include "UpdateCheck.h"
 #include "info.h"
@@ -74,12 +75,14 @@ Form1::Form1(Dialogs *dialogs, SoundPlayer *sounds, QSettings *settings, const Q
     connectHandlers();
     connectFrameHandlers();
     connectFolderSigning();
+    connect(m_ui->visual1, &QAction::triggered, this, [this] { openViewer(Qt::LeftButton); });
 }
 
 Form1::~Form1()
 {
     // While this window is still whole: the about box touches it on the way out.
     delete m_info;
+    delete m_viewer.data();
     delete m_ui;
 }
 
@@ -625,6 +628,8 @@ void Form1::runCloseSteps()
             child->close();
     if (m_saprev && m_saprev->isVisible())
         m_saprev->close();
+    if (m_viewer)
+        m_viewer->close();
     if (m_store) {
         m_store->setValue(FlagSection, QStringLiteral("1"));
         m_store->sync();
@@ -667,4 +672,29 @@ void Form1::connectFolderSigning()
             refreshPreview(QRect(), true);
         setProgressVisible(false);
     });
+}
+
+// Opening the zoom viewer.
+
+Form2 *Form1::viewer() const
+{
+    return m_viewer;
+}
+
+void Form1::openViewer(Qt::MouseButton button)
+{
+    if (button != Qt::LeftButton)
+        return;
+    // Loaded on first use and again after each close, which unloads it.
+    if (!m_viewer)
+        m_viewer = new Form2(this, m_sounds, signedPicture());
+    m_viewer->open(signedPicture());
+}
+
+void Form1::mousePressEvent(QMouseEvent *event)
+{
+    // The preview does not take presses itself, so they arrive here.
+    if (childAt(event->position().toPoint()) == m_ui->Image1)
+        openViewer(event->button());
+    QMainWindow::mousePressEvent(event);
 }

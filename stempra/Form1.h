@@ -15,6 +15,7 @@
 
 class Dialogs;
 class FolderSigning;
+class Form2;
 class QSettings;
 class KovalinHost;
 class SoundPlayer;
@@ -82,6 +83,12 @@ public:
     // Whether the clean picture has the frame baked in.
     bool frameApplied() const { return m_framed; }
 
+    // The zoom viewer while it is loaded.
+    Form2 *viewer() const;
+    // Image1's mouse press: the left button opens the zoom viewer with the
+    // signed picture; "Anteprima" and F5 press it at 0, 0.
+    void openViewer(Qt::MouseButton button);
+
 public slots:
     // CommandButton1 and "Apri un'immagine".
     void openPicture();
@@ -92,6 +99,7 @@ protected:
     void showEvent(QShowEvent *event) override;
     bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
 
 private:
     void loadSteps();
@@ -162,6 +170,7 @@ private:
     // Created at its first opening; a top-level of its own, so that
     // disabling this window leaves it usable.
     std::unique_ptr<saprev> m_saprev;
+    QPointer<Form2> m_viewer;
     int m_queuedKey = 0;
     bool m_closed = false;
     int m_closeStepsRun = 0;

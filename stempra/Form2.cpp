@@ -7,12 +7,17 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QPainterPath>
 #include <QPixmap>
 #include <QtMath>
 
 #include <algorithm>
 #include <cmath>
+
+// The artwork lives in the static library; whoever links it needs it loaded.
+static void initResources()
+{
+    Q_INIT_RESOURCE(stempra);
+}
 
 namespace {
 
@@ -22,29 +27,13 @@ constexpr int ViewportLeft = 122;
 // Below this inner size (either side) the window is not laid out again.
 constexpr int MinLayoutSize = 150;
 
-// The map's pointer: an open hand, 32 x 32, hot spot in the palm.
+// The map's pointer: the program's open hand, hot spot in the palm.
 QCursor openHandCursor()
 {
-    QPixmap pixmap(32, 32);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    QPainterPath hand;
-    // Four fingers, the palm and the thumb, united into one outline.
-    const int fingerX[4] = {8, 12, 16, 20};
-    const int fingerTop[4] = {6, 3, 3, 6};
-    for (int i = 0; i < 4; ++i)
-        hand.addRoundedRect(QRectF(fingerX[i], fingerTop[i], 4, 14), 2, 2);
-    hand.addRoundedRect(QRectF(8, 12, 16, 15), 5, 5);
-    QPainterPath thumb;
-    thumb.addRoundedRect(QRectF(-2, -2, 4, 12), 2, 2);
-    hand.addPath(QTransform().translate(6.5, 15).rotate(-40).map(thumb));
-    hand = hand.simplified();
-    p.setPen(QPen(Qt::black, 1.2));
-    p.setBrush(Qt::white);
-    p.drawPath(hand);
-    p.end();
-    return QCursor(pixmap, 16, 14);
+    const QPixmap hand(QStringLiteral(":/cursors/hand.png"));
+    if (hand.isNull())
+        return QCursor(Qt::OpenHandCursor);
+    return QCursor(hand, 16, 14);
 }
 
 // Flips every colour bit of one pixel: drawing the same outline twice gives
@@ -60,9 +49,12 @@ inline void invertPixel(QImage &image, int x, int y)
 Form2::Form2(QWidget *mainWindow, SoundPlayer *sounds, const QImage &picture, QWidget *parent)
     : QWidget(parent), ui(std::make_unique<Ui::Form2>()), m_mainWindow(mainWindow), m_sounds(sounds)
 {
+    initResources();
     ui->setupUi(this);
     // Closing unloads the viewer; the next opening builds a fresh one.
     setAttribute(Qt::WA_DeleteOnClose);
+    // The main window is the program: a viewer left open does not keep it running.
+    setAttribute(Qt::WA_QuitOnClose, false);
 
     // Both boxes paint themselves wholly from an image of their own.
     ui->picMap->setAttribute(Qt::WA_OpaquePaintEvent);

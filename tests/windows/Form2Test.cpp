@@ -152,7 +152,7 @@ TEST_F(Form2Test, PressStartsADragOnlyInsideTheOutlineEdgesIncluded)
     // picture x 781 - 1 - 20 = 760 (map 38), bottom at 662 - 1 - 1 - 20 = 640
     // (map 32).
     viewer->resize(781 + 122, 662);
-    QTRY_COMPARE(view(), QSize(781, 662));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view() == QSize(781, 662); }));
 
     press(38, 32);
     EXPECT_TRUE(viewer->isDragging());
@@ -265,22 +265,22 @@ TEST_F(Form2Test, ResizeLaysOutOnlyAbove150AndKeepsTheOffset)
     const QRect mapBefore = map()->geometry();
     const QSize viewBefore = view();
     viewer->resize(150, 400);
-    QTRY_COMPARE(viewer->size(), QSize(150, 400));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return viewer->size() == QSize(150, 400); }));
     EXPECT_EQ(map()->geometry(), mapBefore);
     EXPECT_EQ(view(), viewBefore);
     viewer->resize(400, 150);
-    QTRY_COMPARE(viewer->size(), QSize(400, 150));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return viewer->size() == QSize(400, 150); }));
     EXPECT_EQ(view(), viewBefore);
 
     viewer->resize(151, 151);
-    QTRY_COMPARE(view(), QSize(151 - 122, 151));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view() == QSize(151 - 122, 151); }));
     EXPECT_EQ(map()->geometry(), QRect(0, qRound(75.5 - 51), MapW, MapH));
     EXPECT_EQ(child("Label1")->y(), map()->geometry().bottom() + 1 + 5);
     EXPECT_EQ(offset(), panned);
 
     // Larger again: one outline at the new view size on a clean map.
     viewer->resize(915 + 200, 660 + 100);
-    QTRY_COMPARE(view(), QSize(915 + 200 - 122, 760));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view() == QSize(915 + 200 - 122, 760); }));
     EXPECT_EQ(offset(), panned);
     EXPECT_EQ(outlineBounds(),
               QRect(QPoint(qRound(199 / 20.0), qRound(99 / 20.0)),
@@ -312,7 +312,7 @@ TEST_F(Form2Test, ClosingPlaysTheCueAndGivesTheMainWindowBack)
     EXPECT_TRUE(mainWindow.isEnabled());
     EXPECT_EQ(sounds.played, QStringList{QStringLiteral("close.wav")});
     // Closing unloads it: the next opening starts afresh.
-    QTRY_VERIFY(viewer.isNull());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return viewer.isNull(); }));
 
     // A viewer that goes away without being shown re-enables the main
     // window too, silently.

@@ -1,0 +1,83 @@
+#include "Form1Fixture.h"
+#include "Form2.h"
+
+#include <QAction>
+#include <QLabel>
+
+namespace {
+
+// Waits out the key start-up queues, so each test starts with no viewer.
+void startUp(Form1 &form)
+{
+    form.show();
+    QApplication::processEvents();
+    if (form.viewer())
+        form.viewer()->close();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !form.viewer(); }));
+}
+
+TEST_F(Form1Fixture, QueuedKeyOfStartUpOpensTheViewer)
+{
+    Form1 &form = make();
+    form.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form.viewer() && form.viewer()->isVisible(); }));
+    EXPECT_FALSE(form.isEnabled());
+    EXPECT_EQ(form.viewer()->picture(), form.signedPicture());
+    form.viewer()->close();
+    EXPECT_TRUE(form.isEnabled());
+}
+
+TEST_F(Form1Fixture, LeftPressOnThePreviewOpensTheViewerOtherButtonsDoNot)
+{
+    Form1 &form = make();
+    startUp(form);
+
+    QTest::mousePress(ui().Image1, Qt::RightButton, {}, {5, 5});
+    QTest::mousePress(ui().Image1, Qt::MiddleButton, {}, {5, 5});
+    EXPECT_EQ(form.viewer(), nullptr);
+    EXPECT_TRUE(form.isEnabled());
+
+    QTest::mousePress(ui().Image1, Qt::LeftButton, {}, {5, 5});
+    ASSERT_NE(form.viewer(), nullptr);
+    EXPECT_TRUE(form.viewer()->isVisible());
+    EXPECT_FALSE(form.isEnabled());
+    EXPECT_EQ(form.viewer()->picture(), form.signedPicture());
+}
+
+TEST_F(Form1Fixture, AnteprimaOpensTheViewerAfreshAfterEachClose)
+{
+    Form1 &form = make();
+    startUp(form);
+    ASSERT_EQ(ui().visual1->text(), QStringLiteral("Anteprima"));
+    EXPECT_EQ(ui().visual1->shortcut(), QKeySequence(Qt::Key_F5));
+
+    ui().visual1->trigger();
+    QPointer<Form2> first = form.viewer();
+    ASSERT_NE(first, nullptr);
+    const QImage before = first->picture();
+    first->close();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return first.isNull(); }));
+    EXPECT_TRUE(form.isEnabled());
+
+    // A changed signature shows in the next viewer, map included.
+    ui().Text3->setText(QStringLiteral("altra firma, ben visibile"));
+    ASSERT_NE(form.signedPicture(), before);
+    ui().visual1->trigger();
+    ASSERT_NE(form.viewer(), nullptr);
+    EXPECT_EQ(form.viewer()->picture(), form.signedPicture());
+    EXPECT_EQ(form.viewer()->cleanMap(), Form2::buildMap(form.signedPicture(), {117, 102}));
+}
+
+TEST_F(Form1Fixture, ClosingTheMainWindowTakesAnOpenViewerAlong)
+{
+    Form1 &form = make();
+    startUp(form);
+    ui().visual1->trigger();
+    QPointer<Form2> viewer = form.viewer();
+    ASSERT_NE(viewer, nullptr);
+    form.close();
+    this->form.reset();
+    EXPECT_TRUE(viewer.isNull());
+}
+
+} // namespace
