@@ -269,8 +269,12 @@ void Form2::closeEvent(QCloseEvent *event)
 {
     if (m_sounds)
         m_sounds->play(QStringLiteral("close.wav"));
-    if (m_mainWindow)
+    if (m_mainWindow) {
         m_mainWindow->setEnabled(true);
+        // Back to where the user came from.
+        if (m_mainWindow->isVisible())
+            m_mainWindow->activateWindow();
+    }
     event->accept();
 }
 

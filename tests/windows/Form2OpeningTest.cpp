@@ -6,14 +6,15 @@
 
 namespace {
 
-// Waits out the key start-up queues, so each test starts with no viewer.
+// Lets the start-up key open its viewer and closes it, so that each test
+// starts with no viewer and nothing left in the queue.
 void startUp(Form1 &form)
 {
     form.show();
-    QApplication::processEvents();
-    if (form.viewer())
-        form.viewer()->close();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form.viewer() != nullptr; }));
+    form.viewer()->close();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !form.viewer(); }));
+    ASSERT_TRUE(form.isEnabled());
 }
 
 TEST_F(Form1Fixture, QueuedKeyOfStartUpOpensTheViewer)

@@ -1,5 +1,6 @@
 #include "Form1Fixture.h"
 
+#include "Form2.h"
 #include "saprev.h"
 
 #include <QAction>
@@ -24,8 +25,8 @@ TEST_F(Form1Fixture, ButtonMenuAndF3OpenTheDialogOnTheSignedPicture)
 {
     make();
     form->show();
-    QApplication::processEvents();
     // Whatever the start-up key opened is not under test here.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->viewer() != nullptr; }));
     for (QWidget *w : QApplication::topLevelWidgets())
         if (w != form.get() && w->isVisible())
             w->close();
