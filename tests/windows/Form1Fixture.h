@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Form1.h"
+#include "Form2.h"
 #include "StandIns.h"
 #include "ui_Form1.h"
 
@@ -48,6 +49,22 @@ protected:
         form->show();
         form->resize(w, h + form->menuBar()->height());
         QApplication::processEvents();
+        closeStartUpViewer();
+    }
+
+    // The start-up F5 opens the zoom viewer once the window is active (unless
+    // the about box has the keyboard); tests of the main window go on once it
+    // has been closed again, cue and all.
+    void closeStartUpViewer()
+    {
+        if (form->aboutBox() && form->aboutBox()->isVisible())
+            return;
+        if (!QTest::qWaitFor([this] { return form->viewer() != nullptr; }, 2000))
+            return;
+        const qsizetype cues = sounds.played.size();
+        form->viewer()->close();
+        QApplication::processEvents();
+        sounds.played.resize(cues);
     }
 
     Ui::Form1 &ui() { return *form->controls(); }

@@ -6,39 +6,33 @@
 
 namespace {
 
-// Lets the start-up key open its viewer and closes it, so that each test
-// starts with no viewer and nothing left in the queue.
-void startUp(Form1 &form)
+TEST_F(Form1Fixture, StartUpKeyOpensTheViewerThroughAnteprima)
 {
-    form.show();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return form.viewer() != nullptr; }));
-    form.viewer()->close();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !form.viewer(); }));
-    ASSERT_TRUE(form.isEnabled());
-}
-
-TEST_F(Form1Fixture, QueuedKeyOfStartUpOpensTheViewer)
-{
-    Form1 &form = make();
-    form.show();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return form.viewer() && form.viewer()->isVisible(); }));
-    EXPECT_FALSE(form.isEnabled());
-    EXPECT_EQ(form.viewer()->picture(), form.signedPicture());
-    form.viewer()->close();
-    EXPECT_TRUE(form.isEnabled());
+    make();
+    form->show();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return form->viewer() != nullptr; }));
+    EXPECT_TRUE(form->viewer()->isVisible());
+    EXPECT_FALSE(form->isEnabled());
+    EXPECT_EQ(form->viewer()->picture(), form->signedPicture());
+    form->viewer()->close();
+    EXPECT_TRUE(form->isEnabled());
+    EXPECT_EQ(sounds.played.last(), QStringLiteral("close.wav"));
 }
 
 TEST_F(Form1Fixture, LeftPressOnThePreviewOpensTheViewerOtherButtonsDoNot)
 {
     Form1 &form = make();
-    startUp(form);
+    showInner(1016, 563);
+    ASSERT_EQ(form.viewer(), nullptr);
+    ASSERT_TRUE(form.isEnabled());
 
-    QTest::mousePress(ui().Image1, Qt::RightButton, {}, {5, 5});
-    QTest::mousePress(ui().Image1, Qt::MiddleButton, {}, {5, 5});
+    QTest::mouseClick(ui().Image1, Qt::RightButton, {}, {5, 5});
+    QTest::mouseClick(ui().Image1, Qt::MiddleButton, {}, {5, 5});
     EXPECT_EQ(form.viewer(), nullptr);
     EXPECT_TRUE(form.isEnabled());
 
-    QTest::mousePress(ui().Image1, Qt::LeftButton, {}, {5, 5});
+    QTest::mouseClick(ui().Image1, Qt::LeftButton, {}, {5, 5});
     ASSERT_NE(form.viewer(), nullptr);
     EXPECT_TRUE(form.viewer()->isVisible());
     EXPECT_FALSE(form.isEnabled());
@@ -48,7 +42,9 @@ TEST_F(Form1Fixture, LeftPressOnThePreviewOpensTheViewerOtherButtonsDoNot)
 TEST_F(Form1Fixture, AnteprimaOpensTheViewerAfreshAfterEachClose)
 {
     Form1 &form = make();
-    startUp(form);
+    showInner(1016, 563);
+    ASSERT_EQ(form.viewer(), nullptr);
+    ASSERT_TRUE(form.isEnabled());
     ASSERT_EQ(ui().visual1->text(), QStringLiteral("Anteprima"));
     EXPECT_EQ(ui().visual1->shortcut(), QKeySequence(Qt::Key_F5));
 
@@ -72,7 +68,9 @@ TEST_F(Form1Fixture, AnteprimaOpensTheViewerAfreshAfterEachClose)
 TEST_F(Form1Fixture, ClosingTheMainWindowTakesAnOpenViewerAlong)
 {
     Form1 &form = make();
-    startUp(form);
+    showInner(1016, 563);
+    ASSERT_EQ(form.viewer(), nullptr);
+    ASSERT_TRUE(form.isEnabled());
     ui().visual1->trigger();
     QPointer<Form2> viewer = form.viewer();
     ASSERT_NE(viewer, nullptr);

@@ -1,6 +1,5 @@
 #include "Form1Fixture.h"
 
-#include "Form2.h"
 #include "saprev.h"
 
 #include <QAction>
@@ -25,8 +24,9 @@ TEST_F(Form1Fixture, ButtonMenuAndF3OpenTheDialogOnTheSignedPicture)
 {
     make();
     form->show();
+    QApplication::processEvents();
+    closeStartUpViewer();
     // Whatever the start-up key opened is not under test here.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return form->viewer() != nullptr; }));
     for (QWidget *w : QApplication::topLevelWidgets())
         if (w != form.get() && w->isVisible())
             w->close();
