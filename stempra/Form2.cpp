@@ -8,10 +8,8 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPixmap>
-#include <QtMath>
 
 #include <algorithm>
-#include <cmath>
 
 // The artwork lives in the static library; whoever links it needs it loaded.
 static void initResources()

@@ -71,7 +71,7 @@ private:
 
     QImage m_picture;
     QImage m_map;      // what picMap shows: clean map plus the outline
-    QImage m_cleanMap; // the map without the outline, to restore it
+    QImage m_cleanMap; // the layout's hidden Image1: the map without the outline
     // picImage's Left and Top; kept exact so that long drags do not drift.
     double m_left = 0;
     double m_top = 0;
