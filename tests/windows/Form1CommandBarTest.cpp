@@ -254,3 +254,13 @@ TEST_F(Form1CommandBar, FileKeysReachTheirCommandsWhileTheWindowIsActive)
     EXPECT_TRUE(form->isVisible());
     EXPECT_EQ(form->closeStepsRun(), 0);
 }
+
+TEST_F(Form1CommandBar, F5OpensTheViewerAsALeftPressOnThePreview)
+{
+    showWindow();
+    ASSERT_EQ(form->viewer(), nullptr);
+    QTest::keyClick(form.get(), Qt::Key_F5);
+    ASSERT_NE(form->viewer(), nullptr);
+    EXPECT_TRUE(form->viewer()->isVisible());
+    EXPECT_EQ(form->viewer()->picture(), form->signedPicture());
+}
