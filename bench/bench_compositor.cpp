@@ -3,39 +3,24 @@
 #include "render/Compositor.h"
 #include "render/PictureFrame.h"
 
+#include "BenchSupport.h"
 #include <QGuiApplication>
 #include <QImage>
+
 #include <benchmark/benchmark.h>
 
 namespace {
 
-// A smooth gradient with a little deterministic noise, like a photograph.
-QImage makePicture(int width, int height)
-{
-    QImage img(width, height, QImage::Format_RGB32);
-    quint32 seed = 12345;
-    for (int y = 0; y < height; ++y) {
-        auto *row = reinterpret_cast<QRgb *>(img.scanLine(y));
-        for (int x = 0; x < width; ++x) {
-            seed = seed * 1664525u + 1013904223u;
-            const int n = int(seed >> 29);
-            row[x] = qRgb((x * 255 / width + n) & 0xff, (y * 255 / height + n) & 0xff,
-                          ((x + y) * 127 / (width + height) + 64 + n) & 0xff);
-        }
-    }
-    return img;
-}
-
+// The sizes measured: 24, 12 and 1 megapixels, each made once.
 const QImage &picture(int width, int height)
 {
-    static QImage big = makePicture(6000, 4000);
-    static QImage small = makePicture(1000, 1000);
-    static QImage twelve = makePicture(4000, 3000);
-    if (width == 6000)
-        return big;
-    if (width == 4000)
-        return twelve;
-    return small;
+    static QImage big = benchPhoto(6000, 4000);
+    static QImage small = benchPhoto(1000, 1000);
+    static QImage twelve = benchPhoto(4000, 3000);
+    const QImage &chosen = width == 6000 ? big : width == 4000 ? twelve : small;
+    Q_ASSERT(chosen.height() == height);
+    Q_UNUSED(height);
+    return chosen;
 }
 
 SignatureSettings typical(const QImage &img)
@@ -149,13 +134,5 @@ BENCHMARK(BM_QtSmoothScale12MP)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv); // fonts need it
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks(argc, argv);
 }

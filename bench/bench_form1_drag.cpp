@@ -7,32 +7,18 @@
 #include "PreviewScaler.h"
 #include "ui_Form1.h"
 
+#include "BenchSupport.h"
 #include <QApplication>
 #include <QMenuBar>
 #include <QScrollBar>
 #include <QSettings>
 #include <QTemporaryDir>
+
 #include <benchmark/benchmark.h>
 
 #include <memory>
 
 namespace {
-
-QImage makePhoto(int width, int height)
-{
-    QImage img(width, height, QImage::Format_RGB32);
-    quint32 seed = 12345;
-    for (int y = 0; y < height; ++y) {
-        auto *row = reinterpret_cast<QRgb *>(img.scanLine(y));
-        for (int x = 0; x < width; ++x) {
-            seed = seed * 1664525u + 1013904223u;
-            const int n = int(seed >> 29);
-            row[x] = qRgb((x * 255 / width + n) & 0xff, (y * 255 / height + n) & 0xff,
-                          ((x + y) * 127 / (width + height) + 64 + n) & 0xff);
-        }
-    }
-    return img;
-}
 
 struct Window
 {
@@ -48,7 +34,7 @@ struct Window
                                             QSettings::IniFormat);
         store->setValue(QStringLiteral("sett/tip"), QStringLiteral("1"));
         const QString path = dir.filePath(QStringLiteral("24mp.jpg"));
-        makePhoto(6000, 4000).save(path, "JPEG", 90);
+        benchPhoto(6000, 4000).save(path, "JPEG", 90);
         form = std::make_unique<Form1>(&dialogs, &sounds, store.get());
         form->show();
         form->resize(1016, 563 + form->menuBar()->height());
@@ -149,11 +135,5 @@ BENCHMARK(BM_BaselineQtSmoothScale)->Unit(benchmark::kMillisecond)->UseRealTime(
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks(argc, argv);
 }

@@ -15,6 +15,8 @@
 #include <QSettings>
 #include <QTemporaryDir>
 
+#include "BenchSupport.h"
+
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -43,20 +45,7 @@ public:
 
 const QImage &photo()
 {
-    static const QImage image = [] {
-        QImage img(4000, 3000, QImage::Format_RGB32);
-        QRandomGenerator rng(5);
-        for (int y = 0; y < img.height(); ++y) {
-            auto *line = reinterpret_cast<QRgb *>(img.scanLine(y));
-            for (int x = 0; x < img.width(); ++x) {
-                const int grain = int(rng.bounded(24)) - 12;
-                line[x] = qRgb(qBound(0, x * 255 / img.width() + grain, 255),
-                               qBound(0, y * 255 / img.height() + grain, 255),
-                               qBound(0, 128 + ((x ^ y) & 63) + grain, 255));
-            }
-        }
-        return img;
-    }();
+    static const QImage image = benchPhoto(4000, 3000, 5);
     return image;
 }
 
@@ -127,11 +116,5 @@ BENCHMARK(BM_RemoveFrame)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    photo();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks(argc, argv);
 }

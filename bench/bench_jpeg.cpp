@@ -8,7 +8,9 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
+#include "BenchSupport.h"
 #include <algorithm>
+
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cmath>
@@ -20,27 +22,10 @@ namespace {
 
 constexpr int Width = 4000, Height = 3000, Quality = 90;
 
-QImage makePhoto()
-{
-    QImage image(Width, Height, QImage::Format_RGB32);
-    QRandomGenerator rng(42);
-    for (int y = 0; y < Height; ++y) {
-        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
-        for (int x = 0; x < Width; ++x) {
-            const int n = int(rng.bounded(7)) - 3; // sensor noise
-            const int r = 30 + 190 * x / Width + int(20 * std::sin(y / 90.0)) + n;
-            const int g = 50 + 160 * y / Height + int(25 * std::cos(x / 130.0)) + n;
-            const int b = 120 + int(80 * std::sin((x + 2 * y) / 400.0)) + n;
-            line[x] = qRgb(std::clamp(r, 0, 255), std::clamp(g, 0, 255), std::clamp(b, 0, 255));
-        }
-    }
-    return image;
-}
-
 struct Fixture
 {
     QTemporaryDir dir;
-    QImage photo = makePhoto();
+    QImage photo = benchPhoto(Width, Height, 42);
     QByteArray jpeg;
     QString jpegPath = dir.filePath(QStringLiteral("photo.jpg"));
     QString outPath = dir.filePath(QStringLiteral("out.jpg"));

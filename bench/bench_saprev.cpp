@@ -10,6 +10,8 @@
 #include <QRandomGenerator>
 #include <QScrollBar>
 
+#include "BenchSupport.h"
+
 #include <benchmark/benchmark.h>
 #include <turbojpeg.h>
 
@@ -20,17 +22,7 @@ namespace {
 const QImage &photo()
 {
     static const QImage image = [] {
-        QImage img(4000, 3000, QImage::Format_RGB32);
-        QRandomGenerator rng(11);
-        for (int y = 0; y < img.height(); ++y) {
-            auto *line = reinterpret_cast<QRgb *>(img.scanLine(y));
-            for (int x = 0; x < img.width(); ++x) {
-                const int grain = int(rng.bounded(24)) - 12;
-                line[x] = qRgb(qBound(0, x * 255 / img.width() + grain, 255),
-                               qBound(0, y * 255 / img.height() + grain, 255),
-                               qBound(0, 128 + ((x ^ y) & 63) + grain, 255));
-            }
-        }
+        QImage img = benchPhoto(4000, 3000, 11);
         QPainter painter(&img);
         painter.setPen(QPen(Qt::white, 6));
         painter.setFont(QFont(QStringLiteral("Arial"), 120, QFont::Bold));
@@ -129,12 +121,5 @@ BENCHMARK(BM_ThumbDragStep)->Unit(benchmark::kMicrosecond)->UseRealTime()->Repet
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("stempra-bench"));
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks(argc, argv);
 }

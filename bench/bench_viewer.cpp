@@ -4,12 +4,14 @@
 #include "Form2.h"
 #include "platform/SoundPlayer.h"
 
+#include "BenchSupport.h"
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWidget>
+
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -20,26 +22,11 @@ public:
     void play(const QString &) override {}
 };
 
-QImage photograph(int w, int h)
-{
-    QImage image(w, h, QImage::Format_RGB32);
-    QPainter p(&image);
-    QLinearGradient gradient(0, 0, w, h);
-    gradient.setColorAt(0, QColor(30, 90, 160));
-    gradient.setColorAt(0.5, QColor(220, 200, 120));
-    gradient.setColorAt(1, QColor(40, 120, 50));
-    p.fillRect(image.rect(), gradient);
-    p.setPen(QPen(Qt::white, 9));
-    for (int x = 0; x < w; x += 250)
-        p.drawLine(x, 0, w - x, h);
-    return image;
-}
-
 // Megapixels as 3:2 pictures.
 QImage pictureOf(int64_t megapixels)
 {
     const int h = int(std::sqrt(megapixels * 1e6 / 1.5));
-    return photograph(h * 3 / 2, h);
+    return benchPhoto(h * 3 / 2, h);
 }
 
 void send(QWidget *target, QEvent::Type type, QPointF at, Qt::MouseButton button,
@@ -120,11 +107,5 @@ BENCHMARK(BM_BuildMap)
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks(argc, argv);
 }
