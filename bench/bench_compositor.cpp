@@ -76,7 +76,11 @@ void BM_ResizeAndRecompose(benchmark::State &state)
     Compositor c;
     c.setClean(img);
     SignatureSettings s = typical(img);
-    s.posX = img.width() / 4;
+    // A text that stays whole inside the small picture at every size, so
+    // that both sizes draw the same signature.
+    s.text = QStringLiteral("Stempra");
+    s.posX = 100;
+    s.posY = img.height() / 2 - 100;
     c.render(s);
     int height = 24;
     for (auto _ : state) {

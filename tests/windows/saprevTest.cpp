@@ -16,6 +16,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <cmath>
 #include <map>
 #include <vector>
@@ -146,6 +148,38 @@ protected:
     std::unique_ptr<saprev> dialog;
     QImage picture;
 };
+
+TEST_F(SaprevTest, LayoutFollowsTheDesign)
+{
+    // Places and sizes of the design, in pixels (twips / 15), within a pixel.
+    const struct
+    {
+        const char *name;
+        QRect place;
+    } expected[] = {{"Image1", {3, 1, 555, 555}},
+                    {"Text1", {197, 562, 141, 18}},
+                    {"hscroll1", {108, 585, 316, 19}},
+                    {"CommandButton1", {463, 564, 92, 40}}};
+    for (const auto &e : expected) {
+        const QWidget *w = dialog->findChild<QWidget *>(QLatin1String(e.name));
+        ASSERT_NE(w, nullptr) << e.name;
+        const QRect got = w->geometry();
+        EXPECT_LE(std::abs(got.x() - e.place.x()), 1) << e.name;
+        EXPECT_LE(std::abs(got.y() - e.place.y()), 1) << e.name;
+        EXPECT_LE(std::abs(got.width() - e.place.width()), 1) << e.name;
+        EXPECT_LE(std::abs(got.height() - e.place.height()), 1) << e.name;
+    }
+    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Anteprima salvataggio"));
+    EXPECT_LE(std::abs(dialog->width() - 562), 1);
+    EXPECT_LE(std::abs(dialog->height() - 613), 1);
+    EXPECT_EQ(caption()->text(), QStringLiteral("QUALITA' IMMAGINE: 90"));
+    EXPECT_EQ(dialog->findChild<QPushButton *>("CommandButton1")->text(), QStringLiteral("SALVA"));
+    EXPECT_EQ(slider()->minimum(), 0);
+    EXPECT_EQ(slider()->maximum(), 100);
+    EXPECT_EQ(slider()->singleStep(), 1);
+    EXPECT_EQ(slider()->pageStep(), 15);
+    EXPECT_EQ(slider()->value(), 90);
+}
 
 TEST_F(SaprevTest, OpensOnTheUncompressedPictureAtNinetyWithMainWindowDisabled)
 {
