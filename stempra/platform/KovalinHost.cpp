@@ -1,7 +1,5 @@
 #include "platform/KovalinHost.h"
 
-#include "../../kovalin/KovalinInterfaces.h"
-
 #include <QDir>
 #include <QEvent>
 #include <QFileInfo>

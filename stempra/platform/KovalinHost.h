@@ -3,6 +3,8 @@
 #include "platform/DataPaths.h"
 #include "platform/PropertyBag.h"
 
+#include "../../kovalin/KovalinInterfaces.h"
+
 #include <QHash>
 #include <QObject>
 #include <QPluginLoader>
@@ -33,17 +35,17 @@ class KovalinHost : public QObject
 
 public:
     // Dispatch identifiers of the control's properties.
-    static constexpr int DispIdMax = 0x68030000;
-    static constexpr int DispIdMin = 0x68030001;
-    static constexpr int DispIdValue = 0x68030002;
-    static constexpr int DispIdShowPercentage = 0x68030003;
+    static constexpr int DispIdMax = KovalinLib::DispIdMax;
+    static constexpr int DispIdMin = KovalinLib::DispIdMin;
+    static constexpr int DispIdValue = KovalinLib::DispIdValue;
+    static constexpr int DispIdShowPercentage = KovalinLib::DispIdShowPercentage;
 
     // Error numbers of put(), as a Basic caller knows them.
     enum Error : int
     {
-        NoError = 0,
-        Overflow = 6,
-        DivisionByZero = 11,
+        NoError = KovalinLib::NoError,
+        Overflow = KovalinLib::Overflow,
+        DivisionByZero = KovalinLib::DivisionByZero,
         TypeMismatch = 13,
         ObjectNotSet = 91,
         NoSuchProperty = 438,

@@ -14,10 +14,8 @@ protected:
     void SetUp() override
     {
         Form1Fixture::SetUp();
-        make();
-        showInner(1016, 563);
+        makeShown();
         ASSERT_NE(form->progressBar(), nullptr) << form->progressBarError().toStdString();
-        sounds.played.clear();
     }
 
     void picture(int w, int h, const QString &name)

@@ -69,9 +69,7 @@ protected:
     void SetUp() override
     {
         Form1Fixture::SetUp();
-        make();
-        showInner(1016, 563);
-        sounds.played.clear();
+        makeShown();
     }
 };
 

@@ -43,6 +43,15 @@ protected:
         return *form;
     }
 
+    // The usual start of a main-window test: built with the flag set, shown at
+    // its design size, and no cue recorded yet.
+    void makeShown()
+    {
+        make();
+        showInner(1016, 563);
+        sounds.played.clear();
+    }
+
     // Shows the window with a client area (below the menu bar) of w x h.
     void showInner(int w, int h)
     {
