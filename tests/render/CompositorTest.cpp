@@ -277,8 +277,9 @@ TEST(Compositor, IncrementalRunsEqualRunsFromScratch)
         EXPECT_TRUE(signInPlace(inPlace, s));
         ASSERT_EQ(inPlace, scratch) << "step " << step;
         // Now and then against the independent drawing as well.
-        if (step % 25 == 0)
+        if (step % 25 == 0) {
             ASSERT_EQ(scratch, reference(clean, s, expectedShadow(s))) << "step " << step;
+        }
         signedSteps += scratch != clean;
         before = c.signedImage().copy();
     }

@@ -42,10 +42,12 @@ TEST(BlendTransparent, MatchesRoundedFormulaForEveryValueAndOpacity)
                     ADD_FAILURE() << "a=" << a << " at " << x << "," << y << " got " << std::hex
                                   << t << " want " << want;
             }
-        if (a == 0)
+        if (a == 0) {
             EXPECT_EQ(target, clean);
-        if (a == 255)
+        }
+        if (a == 255) {
             EXPECT_EQ(target, printed);
+        }
     }
 }
 

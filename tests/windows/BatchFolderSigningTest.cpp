@@ -54,8 +54,9 @@ struct Window
             dialogs.folderAnswers.enqueue(folder);
         QSignalSpy done(&signing, &FolderSigning::progressFinished);
         signing.run(SignatureSettings{}, QSize(32, 24), unavailable);
-        if (signing.isRunning())
+        if (signing.isRunning()) {
             ASSERT_TRUE(done.count() > 0 || done.wait(20000));
+        }
     }
 
     QWidget widget;

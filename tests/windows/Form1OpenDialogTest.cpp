@@ -32,7 +32,7 @@ TEST(Form1OpenDialog, PicturesFilterMatchesAnyCaseAndRemembersTheType)
         offeredFilter = dialog->selectedNameFilter();
         auto *model = dialog->findChild<QFileSystemModel *>();
         const QModelIndex root = model->index(dir.path());
-        QTest::qWaitFor([&] { return model->rowCount(root) >= 3; }, 5000);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return model->rowCount(root) >= 3; }, 5000));
         QTest::qWait(200); // let the rest of the listing arrive
         for (int i = 0; i < model->rowCount(root); ++i) {
             const QModelIndex index = model->index(i, 0, root);

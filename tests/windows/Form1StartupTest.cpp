@@ -90,8 +90,9 @@ TEST_F(Form1Fixture, ResizeRuleAppliesOnlyAbove450AndNotMinimized)
     form->showMinimized();
     form->resize(800, 700 + form->menuBar()->height());
     QApplication::processEvents();
-    if (form->isMinimized()) // the offscreen platform honours it
+    if (form->isMinimized()) { // the offscreen platform honours it
         EXPECT_EQ(ui().Image1->size(), QSize(373, 341));
+    }
 
     form->showNormal();
     form->resize(800, 700 + form->menuBar()->height());
