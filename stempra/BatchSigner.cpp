@@ -3,6 +3,7 @@
 #include "platform/JpegWriter.h"
 #include "platform/PictureLoader.h"
 #include "render/Compositor.h"
+#include "render/DisplayShrink.h"
 #include "render/PictureFrame.h"
 
 #include <QCoreApplication>
@@ -18,19 +19,6 @@ const QString SignName = QStringLiteral("sign");
 QString joined(const QString &folder, const QString &name)
 {
     return folder.endsWith(QLatin1Char('/')) ? folder + name : folder + QLatin1Char('/') + name;
-}
-
-QImage previewOf(const QImage &picture, const QSize &size)
-{
-    if (!size.isValid() || size.isEmpty() || picture.isNull())
-        return {};
-    // A nearest-pixel pass to twice the size first keeps the smooth pass cheap
-    // on big photographs and still looks smooth at preview size.
-    const QSize twice = size * 2;
-    const QImage coarse = picture.width() > twice.width() && picture.height() > twice.height()
-                              ? picture.scaled(twice, Qt::IgnoreAspectRatio, Qt::FastTransformation)
-                              : picture;
-    return coarse.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
 } // namespace
@@ -171,7 +159,7 @@ void BatchSigner::work(Shared &shared)
             if (target->isNull() || !signInPlace(*target, opt.settings)) {
                 error = QStringLiteral("Memoria insufficiente per firmare \"%1\".").arg(name);
             } else {
-                preview = previewOf(*target, opt.previewSize);
+                preview = shrinkForDisplay(*target, opt.previewSize);
                 error = writer.save(*target, joined(shared.signFolder, name), opt.quality);
             }
         } else {

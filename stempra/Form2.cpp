@@ -1,6 +1,7 @@
 #include "Form2.h"
 
 #include "platform/SoundPlayer.h"
+#include "render/DisplayShrink.h"
 #include "ui_Form2.h"
 
 #include <QCloseEvent>
@@ -116,15 +117,7 @@ QImage Form2::buildMap(const QImage &picture, const QSize &size)
         blank.fill(Qt::white);
         return blank;
     }
-    // Smoothing a whole large photograph down to a thumbnail costs far more
-    // than it shows; sample it down to a few times the map first.
-    QImage source = picture;
-    const int sampleW = std::min(picture.width(), 4 * size.width());
-    const int sampleH = std::min(picture.height(), 4 * size.height());
-    if (sampleW < picture.width() || sampleH < picture.height())
-        source = picture.scaled(sampleW, sampleH, Qt::IgnoreAspectRatio, Qt::FastTransformation);
-    return source.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-        .convertToFormat(QImage::Format_RGB32);
+    return shrinkForDisplay(picture, size);
 }
 
 void Form2::placeMap()
