@@ -2,11 +2,11 @@
 // picture, against framing the same picture alone. The difference is what
 // the window adds: the full recompose and the preview rescale.
 // Run with --benchmark_enable_random_interleaving=true on a busy machine.
-#include "Form1.h"
+#include "MainWindow.h"
 #include "platform/Dialogs.h"
 #include "platform/SoundPlayer.h"
 #include "render/PictureFrame.h"
-#include "ui_Form1.h"
+#include "ui_MainWindow.h"
 
 #include <QApplication>
 #include <QPainter>
@@ -56,15 +56,15 @@ struct Window
     QSettings store{dir.filePath(QStringLiteral("stempra.ini")), QSettings::IniFormat};
     OneFileDialogs dialogs;
     QuietSounds sounds;
-    std::unique_ptr<Form1> form;
+    std::unique_ptr<MainWindow> form;
 
     Window()
     {
         store.setValue(QStringLiteral("sett/tip"), QStringLiteral("1"));
         dialogs.path = dir.filePath(QStringLiteral("photo.jpg"));
         photo().save(dialogs.path, "JPEG", 90);
-        form = std::make_unique<Form1>(&dialogs, &sounds, &store);
-        form->controls()->CommandButton1->click();
+        form = std::make_unique<MainWindow>(&dialogs, &sounds, &store);
+        form->controls()->openButton->click();
     }
 };
 
@@ -79,11 +79,12 @@ void BM_FramePictureAlone(benchmark::State &state)
 void BM_ApplyFrame(benchmark::State &state)
 {
     Window w;
-    if (w.form->cleanSize() != photo().size() || !w.form->controls()->cornice->isEnabled()) {
+    if (w.form->cleanSize() != photo().size() ||
+        !w.form->controls()->applyFrameButton->isEnabled()) {
         state.SkipWithError("the picture did not open");
         return;
     }
-    QPushButton *cornice = w.form->controls()->cornice;
+    QPushButton *cornice = w.form->controls()->applyFrameButton;
     for (auto _ : state) {
         cornice->click();
         state.PauseTiming();
@@ -95,11 +96,12 @@ void BM_ApplyFrame(benchmark::State &state)
 void BM_RemoveFrame(benchmark::State &state)
 {
     Window w;
-    if (w.form->cleanSize() != photo().size() || !w.form->controls()->cornice->isEnabled()) {
+    if (w.form->cleanSize() != photo().size() ||
+        !w.form->controls()->applyFrameButton->isEnabled()) {
         state.SkipWithError("the picture did not open");
         return;
     }
-    QPushButton *cornice = w.form->controls()->cornice;
+    QPushButton *cornice = w.form->controls()->applyFrameButton;
     for (auto _ : state) {
         state.PauseTiming();
         cornice->click();

@@ -1,8 +1,9 @@
 // Zoom viewer: cost of one mouse move of a drag, and of building the map.
 // Small pictures are the baseline: a drag must not cost more on a large one.
 
-#include "Form2.h"
+#include "ZoomViewer.h"
 #include "platform/SoundPlayer.h"
+#include "ui_ZoomViewer.h"
 
 #include "BenchSupport.h"
 #include <QApplication>
@@ -52,10 +53,10 @@ void BM_DragMove(benchmark::State &state)
     const bool repaint = state.range(1) != 0;
     QWidget mainWindow;
     SilentSounds sounds;
-    auto *viewer = new Form2(&mainWindow, &sounds, picture);
+    auto *viewer = new ZoomViewer(&mainWindow, &sounds, picture);
     viewer->open(picture);
     settle();
-    auto *map = viewer->findChild<QWidget *>(QStringLiteral("picMap"));
+    auto *map = viewer->controls()->mapWidget;
 
     // Grab the outline near its top-left corner, then wiggle: every step
     // moves the picture and both outlines without hitting a clamp.
@@ -90,10 +91,10 @@ void BM_BuildMap(benchmark::State &state)
     for (auto _ : state) {
         QImage map = direct
                          ? picture.scaled(117, 102, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-                         : Form2::buildMap(picture, {117, 102});
+                         : ZoomViewer::buildMap(picture, {117, 102});
         benchmark::DoNotOptimize(map.constBits());
     }
-    state.SetLabel(direct ? "one smooth scale" : "Form2::buildMap");
+    state.SetLabel(direct ? "one smooth scale" : "ZoomViewer::buildMap");
 }
 BENCHMARK(BM_BuildMap)
     ->Arg(0)

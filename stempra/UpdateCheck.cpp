@@ -1,7 +1,7 @@
 #include "UpdateCheck.h"
 
+#include "HttpFetch.h"
 #include "LeadingNumber.h"
-#include "Module1.h"
 #include "platform/Dialogs.h"
 #include "platform/QtNetworkState.h"
 
@@ -20,7 +20,7 @@ UpdateCheck::UpdateCheck(Dialogs &dialogs, QObject *parent)
 
 UpdateCheck::UpdateCheck(Dialogs &dialogs, NetworkState &network, QObject *parent)
     : QObject(parent), m_dialogs(dialogs), m_network(&network), m_host(configuredHost()),
-      m_timeout(Module1::DefaultTimeout)
+      m_timeout(HttpFetch::DefaultTimeout)
 {
 }
 
@@ -47,7 +47,7 @@ void UpdateCheck::run(QWidget *owner)
     const QPointer<UpdateCheck> self(this);
     const QPointer<QWidget> ownerAlive(owner);
     const QString host = m_host;
-    const QString text = Module1::FetchUrlText(
+    const QString text = HttpFetch::fetchUrlText(
         QStringLiteral("http://") + host + QLatin1String(VersionPath), m_timeout);
     if (!self)
         return;

@@ -1,5 +1,5 @@
 #include "CommandLine.h"
-#include "Form1.h"
+#include "MainWindow.h"
 #include "platform/KovalinHost.h"
 #include "platform/QtDialogs.h"
 #include "platform/QtSoundPlayer.h"
@@ -34,7 +34,7 @@ int main(int argc, char **argv)
     if (const QString missing = KovalinHost::checkLibrary(); !missing.isEmpty())
         return refuseToStart(dialogs, missing);
     QSettings settings(QStringLiteral("stempra"), QStringLiteral("stempra"));
-    Form1 window(&dialogs, &sounds, &settings);
+    MainWindow window(&dialogs, &sounds, &settings);
     if (const QString failed = window.progressBarError(); !failed.isEmpty())
         return refuseToStart(dialogs, failed);
     window.show();

@@ -24,11 +24,11 @@ class KovalinFactory;
 //
 // Typical use on a window, with a placeholder widget that the window keeps
 // docked and shows or hides:
-//     if (QString error = m_progHost.create(placeholder, &storedBag); !error.isEmpty())
+//     if (QString error = m_progressHost.create(placeholder, &storedBag); !error.isEmpty())
 //         ... tell the user and stop ...
-//     m_progHost.fillParent();
-//     m_progHost.setVisible(true);
-//     m_progHost.put(KovalinHost::DispIdMax, count - 1);
+//     m_progressHost.fillParent();
+//     m_progressHost.setVisible(true);
+//     m_progressHost.put(KovalinHost::DispIdMax, count - 1);
 class KovalinHost : public QObject
 {
     Q_OBJECT

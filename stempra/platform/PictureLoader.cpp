@@ -189,6 +189,42 @@ PictureLoader::Result decodeJpeg(const QString &path, const QByteArray &data, QI
     return {std::move(image), QString()};
 }
 
+// Decoding at 1/2, 1/4 or 1/8 skips most of the inverse transform and the
+// colour conversion, which is what makes a preview of a large picture cheap.
+// A null image when TurboJPEG cannot decode it so.
+QImage decodeReduced(const QByteArray &data, QSize atLeast, qint64 pixelBudget)
+{
+    tjhandle tj = decompressor();
+    if (!tj)
+        return QImage();
+    const auto *bytes = reinterpret_cast<const unsigned char *>(data.constData());
+    const auto size = static_cast<unsigned long>(data.size());
+    int width = 0, height = 0, subsamp = 0, colorspace = 0;
+    if (tjDecompressHeader3(tj, bytes, size, &width, &height, &subsamp, &colorspace) != 0 ||
+        width <= 0 || height <= 0 || qint64(width) * height > pixelBudget)
+        return QImage();
+    if (colorspace == TJCS_CMYK || colorspace == TJCS_YCCK)
+        return QImage();
+    int denom = 1;
+    for (int d : {8, 4, 2}) {
+        const tjscalingfactor factor{1, d};
+        if (TJSCALED(width, factor) >= atLeast.width() &&
+            TJSCALED(height, factor) >= atLeast.height()) {
+            denom = d;
+            break;
+        }
+    }
+    const tjscalingfactor factor{1, denom};
+    QImage image(TJSCALED(width, factor), TJSCALED(height, factor), QImage::Format_RGB32);
+    if (image.isNull())
+        return QImage();
+    if (tjDecompress2(tj, bytes, size, image.bits(), image.width(),
+                      static_cast<int>(image.bytesPerLine()), image.height(), TJPF_BGRX, 0) != 0 &&
+        tjGetErrorCode(tj) == TJERR_FATAL)
+        return QImage();
+    return image;
+}
+
 void allowLargeReads(qint64 pixelBudget)
 {
     // Qt refuses large pictures on its own; our budget is the limit that counts.
@@ -315,4 +351,20 @@ PictureLoader::Result PictureLoader::loadInto(const QString &path, QImage &&reus
     } catch (const std::bad_alloc &) {
         return failure(noMemory(path));
     }
+}
+
+PictureLoader::Result PictureLoader::loadReduced(const QString &path, QSize atLeast,
+                                                 qint64 pixelBudget)
+{
+    try {
+        QByteArray data;
+        if (QString error = readFile(path, pixelBudget, data); !error.isEmpty())
+            return failure(std::move(error));
+        if (looksLikeJpeg(data))
+            if (QImage reduced = decodeReduced(data, atLeast, pixelBudget); !reduced.isNull())
+                return {std::move(reduced), QString()};
+    } catch (const std::bad_alloc &) {
+        return failure(noMemory(path));
+    }
+    return load(path, pixelBudget);
 }

@@ -26,4 +26,10 @@ public:
     // format, so a batch worker does not allocate a fresh picture per file.
     static Result loadInto(const QString &path, QImage &&reuse,
                            qint64 pixelBudget = DefaultPixelBudget);
+
+    // For a preview box: a JPEG is decoded at the smallest power-of-two
+    // reduction that still covers atLeast, which skips most of the inverse
+    // transform; anything TurboJPEG cannot decode that way is loaded whole.
+    static Result loadReduced(const QString &path, QSize atLeast,
+                              qint64 pixelBudget = DefaultPixelBudget);
 };

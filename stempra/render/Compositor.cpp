@@ -1,7 +1,7 @@
 #include "render/Compositor.h"
 
+#include "render/Blend.h"
 #include "render/RotatedText.h"
-#include "render/Stile.h"
 
 #include <QPainter>
 
@@ -36,7 +36,7 @@ void drawPass(QPainter &p, const SignatureSettings &s, int offset)
     // Sums in double precision, handed over as single-precision reals.
     const float x = float(double(s.posX) + offset);
     const float y = float(double(s.posY) + offset);
-    DrawRotatedText(p, s.text, x, y, s.faceName, s.glyphHeight, signatureWeight, escapement(s),
+    drawRotatedText(p, s.text, x, y, s.faceName, s.glyphHeight, signatureWeight, escapement(s),
                     s.italic ? -1 : 0, s.underline ? -1 : 0, 0);
 }
 
@@ -93,7 +93,7 @@ bool signRect(QImage &picture, const QRect &rect, const SignatureSettings &s, QI
         p.translate(-rect.left(), -rect.top());
         printSignature(p, s);
     }
-    BlendTransparent(picture, printed, s.opacity, rect.topLeft());
+    blendTransparent(picture, printed, s.opacity, rect.topLeft());
     return true;
 }
 

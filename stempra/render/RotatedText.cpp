@@ -116,7 +116,7 @@ const RotatedTextFont &rotatedTextFont(const QString &face, qint32 height, qint3
     return *cache.insert(key, makeFont(key));
 }
 
-void DrawRotatedText(QPainter &target, const QString &text, float x, float y, const QString &face,
+void drawRotatedText(QPainter &target, const QString &text, float x, float y, const QString &face,
                      qint32 height, qint32 weight, qint32 escapement, qint16 italic,
                      qint16 underline, qint16 strikeOut)
 {

@@ -13,11 +13,11 @@ class QPainter;
 // colour of target, anti-aliased; nothing else of the surface changes. The
 // flags count as on when non-zero. A face that is not installed falls back to
 // the nearest match. target's state (font, transform, pen) is left as found.
-void DrawRotatedText(QPainter &target, const QString &text, float x, float y, const QString &face,
+void drawRotatedText(QPainter &target, const QString &text, float x, float y, const QString &face,
                      qint32 height, qint32 weight, qint32 escapement, qint16 italic,
                      qint16 underline, qint16 strikeOut);
 
-// The font DrawRotatedText uses for these arguments, and where its cell's top
+// The font drawRotatedText uses for these arguments, and where its cell's top
 // lies above the baseline. Cached per thread: a drag of a slider asks for the
 // same few fonts over and over.
 struct RotatedTextFont
@@ -29,7 +29,7 @@ struct RotatedTextFont
 const RotatedTextFont &rotatedTextFont(const QString &face, qint32 height, qint32 weight,
                                        qint16 italic, qint16 underline, qint16 strikeOut);
 
-// A rectangle that holds every pixel DrawRotatedText may change for these
+// A rectangle that holds every pixel drawRotatedText may change for these
 // arguments (glyph overhangs, underline and anti-aliasing included). Empty
 // for an empty text.
 QRect rotatedTextBounds(const QString &text, float x, float y, const QString &face, qint32 height,

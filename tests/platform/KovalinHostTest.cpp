@@ -77,7 +77,7 @@ TEST(KovalinHostLibrary, ImpostorUnderOurNameIsRejected)
 
 // The main window's progress bar: stored bag "max" = 100, docked along the
 // bottom, 19 pixels high.
-class KovalinHostProg : public ::testing::Test
+class KovalinHostProgressBar : public ::testing::Test
 {
 protected:
     void SetUp() override
@@ -95,7 +95,7 @@ protected:
     QWidget *prog = nullptr;
 };
 
-TEST_F(KovalinHostProg, CreatedHiddenFromStoredBagAndDocked)
+TEST_F(KovalinHostProgressBar, CreatedHiddenFromStoredBagAndDocked)
 {
     EXPECT_EQ(prog->parentWidget(), &window);
     EXPECT_EQ(host.get(KovalinHost::DispIdMax).toInt(), 100);
@@ -129,7 +129,7 @@ TEST_F(KovalinHostProg, CreatedHiddenFromStoredBagAndDocked)
     EXPECT_EQ(saved.read("MAX", 0).toInt(), 100);
 }
 
-TEST_F(KovalinHostProg, BatchDrivesMaxAndValueByDispatchId)
+TEST_F(KovalinHostProgressBar, BatchDrivesMaxAndValueByDispatchId)
 {
     window.resize(202, 300); // inner width 200
     window.show();
@@ -156,7 +156,7 @@ TEST_F(KovalinHostProg, BatchDrivesMaxAndValueByDispatchId)
     EXPECT_EQ(bar->width(), 0);
 }
 
-TEST_F(KovalinHostProg, PutErrorsReachTheCaller)
+TEST_F(KovalinHostProgressBar, PutErrorsReachTheCaller)
 {
     window.show();
     QSignalSpy changes(&host, &KovalinHost::propertyChanged);

@@ -22,7 +22,7 @@ QImage reference(const QImage &clean, const SignatureSettings &s, QList<int> sha
     {
         QPainter p(&printed);
         auto pass = [&](int offset) {
-            DrawRotatedText(p, s.text, float(s.posX + offset), float(s.posY + offset), s.faceName,
+            drawRotatedText(p, s.text, float(s.posX + offset), float(s.posY + offset), s.faceName,
                             s.glyphHeight, 700, s.rotation * 10, s.italic ? -1 : 0,
                             s.underline ? -1 : 0, 0);
         };

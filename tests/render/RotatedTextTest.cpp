@@ -25,7 +25,7 @@ QImage draw(const QImage &onto, const QString &text, float x, float y, int heigh
     QImage img = onto.copy();
     QPainter p(&img);
     p.setPen(colour);
-    DrawRotatedText(p, text, x, y, face, height, 700, escapement, italic, underline, strikeOut);
+    drawRotatedText(p, text, x, y, face, height, 700, escapement, italic, underline, strikeOut);
     return img;
 }
 
@@ -138,7 +138,7 @@ TEST(RotatedText, EmptyTextChangesNothingAndPainterStateIsKept)
     f.setPixelSize(11);
     p.setFont(f);
     p.translate(3, 4);
-    DrawRotatedText(p, QStringLiteral("abc"), 10, 10, arial, 40, 700, 450, -1, -1, -1);
+    drawRotatedText(p, QStringLiteral("abc"), 10, 10, arial, 40, 700, 450, -1, -1, -1);
     EXPECT_EQ(p.font(), f);
     EXPECT_EQ(p.transform(), QTransform::fromTranslate(3, 4));
     EXPECT_EQ(p.pen().color(), QColor(Qt::red));

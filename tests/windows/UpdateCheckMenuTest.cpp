@@ -1,5 +1,5 @@
-#include "Form1Fixture.h"
 #include "LoopbackHttpServer.h"
+#include "MainWindowFixture.h"
 #include "ScriptedNetworkState.h"
 #include "UpdateCheck.h"
 
@@ -7,7 +7,7 @@
 
 using namespace std::chrono_literals;
 
-using UpdateCheckMenu = Form1Fixture;
+using UpdateCheckMenu = MainWindowFixture;
 
 TEST_F(UpdateCheckMenu, TheMenuItemRunsTheCheckAndWaitsForIt)
 {
@@ -23,12 +23,12 @@ TEST_F(UpdateCheckMenu, TheMenuItemRunsTheCheckAndWaitsForIt)
     bool enabledMeanwhile = true;
     // Runs while the request is on its way.
     QObject::connect(&server, &QTcpServer::newConnection, &server,
-                     [&] { enabledMeanwhile = ui().he3->isEnabled(); });
-    ui().he3->trigger();
+                     [&] { enabledMeanwhile = ui().actionCheckUpdates->isEnabled(); });
+    ui().actionCheckUpdates->trigger();
 
     EXPECT_EQ(server.connections, 1);
     EXPECT_FALSE(enabledMeanwhile);
-    EXPECT_TRUE(ui().he3->isEnabled());
+    EXPECT_TRUE(ui().actionCheckUpdates->isEnabled());
     ASSERT_EQ(dialogs.messages.size(), 1);
     EXPECT_EQ(dialogs.messages[0].icon, Dialogs::Icon::Information);
     EXPECT_EQ(dialogs.messages[0].text,
@@ -45,7 +45,7 @@ TEST_F(UpdateCheckMenu, OfflineTheMenuItemOnlyComplains)
     form->updateCheck()->setHost(server.host());
     dialogs.messages.clear();
 
-    ui().he3->trigger();
+    ui().actionCheckUpdates->trigger();
 
     EXPECT_EQ(server.connections, 0);
     ASSERT_EQ(dialogs.messages.size(), 1);

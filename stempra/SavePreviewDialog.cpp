@@ -1,0 +1,232 @@
+#include "SavePreviewDialog.h"
+#include "ui_SavePreviewDialog.h"
+
+#include "platform/DataPaths.h"
+#include "platform/Dialogs.h"
+#include "platform/JpegWriter.h"
+#include "platform/PictureLoader.h"
+#include "platform/SoundPlayer.h"
+
+#include <QCloseEvent>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPixmap>
+#include <QStandardPaths>
+#include <QWindow>
+
+namespace {
+
+const QString TempFileName = QStringLiteral("im1.tmp");
+
+QString qualityCaption(int quality)
+{
+    return QStringLiteral("QUALITA' IMMAGINE: ") + QString::number(quality);
+}
+
+QImage stretchTo(const QImage &picture, QSize box)
+{
+    if (picture.isNull() || box.isEmpty())
+        return QImage();
+    return picture.scaled(box, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+// Scaled once here rather than by the label at every paint; sharp on
+// high-density screens too.
+void showIn(QLabel *box, const QImage &picture)
+{
+    const qreal ratio = box->devicePixelRatioF();
+    QPixmap pixmap = QPixmap::fromImage(stretchTo(picture, box->size() * ratio));
+    pixmap.setDevicePixelRatio(ratio);
+    box->setPixmap(pixmap);
+}
+
+} // namespace
+
+SavePreviewDialog::SavePreviewDialog(QWidget *mainWindow, Dialogs *dialogs, SoundPlayer *sounds,
+                                     QWidget *parent)
+    : QDialog(parent), m_ui(std::make_unique<Ui::SavePreviewDialog>()), m_mainWindow(mainWindow),
+      m_dialogs(dialogs), m_sounds(sounds)
+{
+    m_ui->setupUi(this);
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
+                   Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setFixedSize(size());
+    // Designer stores whole points only.
+    for (QWidget *w :
+         {static_cast<QWidget *>(m_ui->qualityLabel), static_cast<QWidget *>(m_ui->saveButton)}) {
+        QFont font = w->font();
+        font.setPointSizeF(8.25);
+        w->setFont(font);
+    }
+
+    m_defaultQuality = m_ui->qualityScrollBar->value();
+    m_defaultCaption = m_ui->qualityLabel->text();
+
+    // Tracking is off: while the thumb is dragged only sliderMoved arrives,
+    // and valueChanged comes once, when it is released.
+    connect(m_ui->qualityScrollBar, &QScrollBar::sliderMoved, this,
+            &SavePreviewDialog::showQuality);
+    connect(m_ui->qualityScrollBar, &QScrollBar::valueChanged, this,
+            &SavePreviewDialog::qualityChanged);
+    connect(m_ui->saveButton, &QPushButton::clicked, this, &SavePreviewDialog::save);
+
+    load();
+}
+
+SavePreviewDialog::~SavePreviewDialog() = default;
+
+QString SavePreviewDialog::tempFolder()
+{
+    const QFileInfo dataDir(DataPaths::dataDir());
+    if (dataDir.isDir() && dataDir.isWritable())
+        return dataDir.absoluteFilePath();
+    const QString cache = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+    QDir().mkpath(cache);
+    return cache;
+}
+
+QString SavePreviewDialog::tempFilePath() const
+{
+    return QDir(m_tempFolder).filePath(TempFileName);
+}
+
+void SavePreviewDialog::load()
+{
+    const QSignalBlocker blocker(m_ui->qualityScrollBar);
+    m_ui->qualityScrollBar->setSliderDown(false);
+    m_ui->qualityScrollBar->setValue(m_defaultQuality);
+    m_ui->qualityLabel->setText(m_defaultCaption);
+    m_ui->previewLabel->clear();
+    m_writer = std::make_unique<JpegWriter>(m_dialogs);
+    if (m_tempFolder.isEmpty())
+        m_tempFolder = tempFolder();
+    m_previewFailing = false;
+    m_loaded = true;
+}
+
+void SavePreviewDialog::unload()
+{
+    // A second request while closing, or a close of a closed dialog, does nothing.
+    if (!m_loaded)
+        return;
+    m_loaded = false;
+    if (m_sounds)
+        m_sounds->play(QStringLiteral("close.wav"));
+    hide();
+    if (m_mainWindow) {
+        m_mainWindow->setEnabled(true);
+        m_mainWindow->show();
+    }
+    m_writer.reset();
+    m_signedPicture = QImage();
+    m_ui->previewLabel->clear();
+}
+
+void SavePreviewDialog::openPicture(const QImage &signedPicture)
+{
+    if (m_sounds)
+        m_sounds->play(QStringLiteral("beep.wav"));
+    if (!m_loaded)
+        load();
+    m_signedPicture = signedPicture;
+    showIn(m_ui->previewLabel, m_signedPicture);
+    if (m_mainWindow) {
+        m_mainWindow->setEnabled(false);
+        // Keeps the dialog above the window it stands for.
+        if (QWidget *top = m_mainWindow->window(); top->windowHandle()) {
+            if (!windowHandle())
+                create();
+            windowHandle()->setTransientParent(top->windowHandle());
+        }
+    }
+    show();
+    activateWindow();
+}
+
+void SavePreviewDialog::showQuality(int quality)
+{
+    m_ui->qualityLabel->setText(qualityCaption(quality));
+}
+
+void SavePreviewDialog::qualityChanged(int quality)
+{
+    showQuality(quality);
+    if (!m_loaded || m_signedPicture.isNull())
+        return;
+    QString error;
+    if (!writePreview(quality, &error)) {
+        // The previous preview stays; say so once per run of failures.
+        if (!m_previewFailing && m_dialogs) {
+            m_previewFailing = true;
+            m_dialogs->message(this, Dialogs::Icon::Error,
+                               QStringLiteral("Impossibile aggiornare l'anteprima.\n") + error);
+        }
+        return;
+    }
+    m_previewFailing = false;
+}
+
+bool SavePreviewDialog::writePreview(int quality, QString *error)
+{
+    *error = m_writer->save(m_signedPicture, tempFilePath(), quality);
+    if (!error->isEmpty()) {
+        // The program's folder may have become read-only; the cache still takes one file.
+        const QString cache = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+        if (cache.isEmpty() || QDir(m_tempFolder) == QDir(cache))
+            return false;
+        QDir().mkpath(cache);
+        m_tempFolder = cache;
+        *error = m_writer->save(m_signedPicture, tempFilePath(), quality);
+        if (!error->isEmpty())
+            return false;
+    }
+    const qreal ratio = m_ui->previewLabel->devicePixelRatioF();
+    QImage preview = loadPreview(tempFilePath(), m_ui->previewLabel->size() * ratio, error);
+    if (preview.isNull())
+        return false;
+    QPixmap pixmap = QPixmap::fromImage(std::move(preview));
+    pixmap.setDevicePixelRatio(ratio);
+    m_ui->previewLabel->setPixmap(pixmap);
+    return true;
+}
+
+QImage SavePreviewDialog::loadPreview(const QString &path, QSize box, QString *error)
+{
+    PictureLoader::Result loaded = PictureLoader::loadReduced(path, box);
+    if (!loaded.ok()) {
+        *error = loaded.error;
+        return QImage();
+    }
+    return stretchTo(loaded.image, box);
+}
+
+void SavePreviewDialog::save()
+{
+    if (!m_loaded)
+        return;
+    const QString path = m_writer->askFileName(this, QStringLiteral("Salva con nome..."));
+    if (path.isEmpty())
+        return;
+    const QString error = m_writer->save(m_signedPicture, path, m_ui->qualityScrollBar->value());
+    if (!error.isEmpty()) {
+        if (m_dialogs)
+            m_dialogs->message(this, Dialogs::Icon::Error, error);
+        return;
+    }
+    unload();
+    if (m_dialogs)
+        m_dialogs->message(m_mainWindow, Dialogs::Icon::Information,
+                           QStringLiteral("Immagine salvata con successo"));
+}
+
+void SavePreviewDialog::reject()
+{
+    close();
+}
+
+void SavePreviewDialog::closeEvent(QCloseEvent *event)
+{
+    unload();
+    event->accept();
+}

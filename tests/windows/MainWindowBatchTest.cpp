@@ -1,0 +1,110 @@
+#include "MainWindowFixture.h"
+#include "platform/KovalinHost.h"
+#include "platform/PictureLoader.h"
+
+#include <QAction>
+#include <QSignalSpy>
+
+// Folder signing from the main window: the bar, the disabled window, the
+// picture left behind and the final word.
+
+class MainWindowBatch : public MainWindowFixture
+{
+protected:
+    void SetUp() override
+    {
+        MainWindowFixture::SetUp();
+        makeShown();
+        ASSERT_NE(form->progressBar(), nullptr) << form->progressBarError().toStdString();
+    }
+
+    void picture(int w, int h, const QString &name)
+    {
+        QImage image(w, h, QImage::Format_RGB32);
+        image.fill(QColor(40 + w % 100, 90, 160));
+        ASSERT_TRUE(image.save(folder.filePath(name), "JPEG"));
+    }
+
+    // Starts the command from the menu (F4's item) and waits until the bar
+    // is hidden again, recording what the bar showed on the way.
+    void signFolder()
+    {
+        dialogs.folderAnswers.enqueue(folder.path());
+        ui().actionSignFolder->trigger();
+        disabledRightAfterStart = !form->isEnabled();
+        barShownRightAfterStart = ui().progressStrip->isVisible();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !dialogs.messages.isEmpty(); }, 20000));
+    }
+
+    QTemporaryDir folder;
+    bool disabledRightAfterStart = false;
+    bool barShownRightAfterStart = false;
+};
+
+TEST_F(MainWindowBatch, SignsTheFolderAndKeepsTheLastPictureSigned)
+{
+    picture(300, 200, QStringLiteral("a.jpg"));
+    picture(160, 240, QStringLiteral("b.jpg"));
+    const QImage last = PictureLoader::load(folder.filePath(QStringLiteral("b.jpg"))).image;
+    ui().positionXScrollBar->setValue(20);
+    ui().positionYScrollBar->setValue(30);
+
+    signFolder();
+    EXPECT_TRUE(disabledRightAfterStart);
+    EXPECT_TRUE(barShownRightAfterStart);
+    EXPECT_EQ(sounds.played.value(0), QStringLiteral("beep.wav"));
+    EXPECT_EQ(dialogs.folderTitles,
+              QStringList{QStringLiteral(
+                  "Seleziona la cartella in cui vuoi che le immagini siano firmate")});
+
+    EXPECT_TRUE(form->isEnabled());
+    EXPECT_FALSE(ui().progressStrip->isVisible());
+    EXPECT_EQ(form->progressBar()->get(KovalinHost::DispIdMax).toInt(), 1);
+    EXPECT_EQ(form->progressBar()->get(KovalinHost::DispIdValue).toInt(), 1);
+    ASSERT_EQ(dialogs.messages.size(), 1);
+    EXPECT_EQ(dialogs.messages[0].icon, Dialogs::Icon::Information);
+    EXPECT_EQ(dialogs.messages[0].text,
+              QStringLiteral("Le immagini sono state copiate nella sotto-cartella chiamata "
+                             "'Sign'"));
+
+    // The last file is now the current picture, signed with the same settings.
+    EXPECT_EQ(form->cleanPicture(), last);
+    EXPECT_EQ(ui().positionXScrollBar->maximum(), 160);
+    EXPECT_EQ(ui().positionYScrollBar->maximum(), 240);
+    EXPECT_EQ(form->signature().posX, 20);
+    EXPECT_EQ(QImage(folder.filePath(QStringLiteral("sign/b.jpg"))).size(), QSize(160, 240));
+    EXPECT_NE(form->signedPicture(), last);
+}
+
+TEST_F(MainWindowBatch, WithTheFrameOnEachCopyAndTheLastPictureAreFramed)
+{
+    picture(300, 200, QStringLiteral("a.jpg"));
+    picture(120, 90, QStringLiteral("b.jpg"));
+    ui().applyFrameButton->setChecked(true); // frame width 20 by default
+    ASSERT_TRUE(form->signature().frameOn);
+
+    signFolder();
+    EXPECT_EQ(QImage(folder.filePath(QStringLiteral("sign/a.jpg"))).size(), QSize(320, 220));
+    EXPECT_EQ(QImage(folder.filePath(QStringLiteral("sign/b.jpg"))).size(), QSize(140, 110));
+    EXPECT_EQ(form->cleanPicture().size(), QSize(140, 110));
+    EXPECT_EQ(form->unframedPicture().size(), QSize(120, 90));
+    // The bars follow the unframed size, as after opening a picture.
+    EXPECT_EQ(ui().positionXScrollBar->maximum(), 120);
+}
+
+TEST_F(MainWindowBatch, AFailedFileGivesAnErrorBoxAndTheWindowComesBack)
+{
+    picture(100, 80, QStringLiteral("a.jpg"));
+    QFile bad(folder.filePath(QStringLiteral("b.jpg")));
+    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+    bad.write("not a picture");
+    bad.close();
+
+    signFolder();
+    ASSERT_EQ(dialogs.messages.size(), 1);
+    EXPECT_EQ(dialogs.messages[0].icon, Dialogs::Icon::Error);
+    EXPECT_TRUE(dialogs.messages[0].text.contains(QStringLiteral("b.jpg")));
+    EXPECT_TRUE(form->isEnabled());
+    EXPECT_FALSE(ui().progressStrip->isVisible());
+    EXPECT_EQ(form->cleanPicture().size(), QSize(100, 80));
+}
