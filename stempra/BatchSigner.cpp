@@ -92,6 +92,7 @@ QString BatchSigner::start(const QString &folder, const Options &options)
     m_written = 0;
     m_lastPicture = QImage();
     m_lastPictureIndex = -1;
+    m_stopRequested = false;
 
     // An entry "sign" of any kind is used as it is; a file there makes every
     // save fail, and the final message says why.
@@ -121,6 +122,7 @@ QString BatchSigner::start(const QString &folder, const Options &options)
 
     int workers = options.workers > 0 ? options.workers : QThread::idealThreadCount();
     workers = std::clamp(workers, 1, count);
+    m_liveWorkers = workers;
     for (int w = 0; w < workers; ++w)
         m_threads.emplace_back([this, shared = m_shared] { work(*shared); });
     return {};
@@ -171,6 +173,23 @@ void BatchSigner::work(Shared &shared)
             [this, i, read, error, preview, keep] { workerDone(i, read, error, preview, keep); },
             Qt::QueuedConnection);
     }
+    // Queued after this worker's last result, so the owner has them all.
+    QMetaObject::invokeMethod(this, &BatchSigner::workerExited, Qt::QueuedConnection);
+}
+
+void BatchSigner::workerExited()
+{
+    if (--m_liveWorkers == 0 && m_running && m_stopRequested)
+        finish();
+}
+
+void BatchSigner::requestStop()
+{
+    if (!m_running || m_stopRequested)
+        return;
+    m_stopRequested = true;
+    if (m_shared)
+        m_shared->abort = true;
 }
 
 void BatchSigner::workerDone(int index, bool read, const QString &error, const QImage &preview,
@@ -246,6 +265,11 @@ QList<BatchSigner::Failure> BatchSigner::failures() const
 QString BatchSigner::finalMessage() const
 {
     const QList<Failure> failed = failures();
+    if (m_nextToReport < fileCount() && !m_running) {
+        return QStringLiteral("Firma della cartella interrotta: %1 immagini su %2 firmate.")
+            .arg(m_written)
+            .arg(fileCount());
+    }
     if (failed.isEmpty())
         return QStringLiteral(
             "Le immagini sono state copiate nella sotto-cartella chiamata 'Sign'");

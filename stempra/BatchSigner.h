@@ -66,6 +66,14 @@ public:
     // Runs the event loop until the batch has finished.
     void waitForFinished();
 
+    // Takes no new file; the files in flight are finished (each copy is
+    // written whole or not at all), then finished() is emitted as usual.
+    // Files never started are neither written nor counted as failed.
+    void requestStop();
+    bool stopRequested() const { return m_stopRequested; }
+    // Files handled (written or failed) before the batch ended.
+    int doneCount() const { return m_nextToReport; }
+
     bool isRunning() const { return m_running; }
     QString folder() const { return m_folder; }
     QString signFolder() const;
@@ -74,7 +82,10 @@ public:
     int writtenCount() const { return m_written; }
     // In file order.
     QList<Failure> failures() const;
-    bool succeeded() const { return !m_running && failures().isEmpty(); }
+    bool succeeded() const
+    {
+        return !m_running && m_nextToReport == fileCount() && failures().isEmpty();
+    }
 
     // The clean (unframed) picture of the last file that could be read, when
     // Options::keepLastPicture was set; null when no file could be read.
@@ -101,6 +112,7 @@ private:
     void work(Shared &shared);
     void workerDone(int index, bool read, const QString &error, const QImage &preview,
                     const QImage &clean);
+    void workerExited();
     void finish();
     void joinWorkers();
 
@@ -109,6 +121,8 @@ private:
     QString m_signProblem;
     Options m_options;
     bool m_running = false;
+    bool m_stopRequested = false;
+    int m_liveWorkers = 0;
     std::shared_ptr<Shared> m_shared;
     std::vector<std::thread> m_threads;
     std::vector<char> m_done;

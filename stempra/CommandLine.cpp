@@ -6,6 +6,7 @@
 #include "render/Compositor.h"
 #include "render/PictureFrame.h"
 
+#include <QCommandLineParser>
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -17,30 +18,8 @@
 
 namespace {
 
-const QStringList FlagOptions = {QStringLiteral("--help"),      QStringLiteral("--version"),
-                                 QStringLiteral("--italic"),    QStringLiteral("--underline"),
-                                 QStringLiteral("--no-shadow"), QStringLiteral("-h")};
-const QStringList ValueOptions = {
-    QStringLiteral("--sign-folder"), QStringLiteral("--sign"),   QStringLiteral("--out"),
-    QStringLiteral("--text"),        QStringLiteral("--font"),   QStringLiteral("--size"),
-    QStringLiteral("--color"),       QStringLiteral("--angle"),  QStringLiteral("--opacity"),
-    QStringLiteral("--x"),           QStringLiteral("--y"),      QStringLiteral("--frame"),
-    QStringLiteral("--frame-color"), QStringLiteral("--quality")};
-
 constexpr int MaxTextLength = 36; // as the window's text box
 constexpr int MaxPosition = 1'000'000;
-
-QString optionName(const QString &argument)
-{
-    const qsizetype eq = argument.indexOf(QLatin1Char('='));
-    return argument.startsWith(QStringLiteral("--")) && eq > 0 ? argument.left(eq) : argument;
-}
-
-bool isOurs(const QString &argument)
-{
-    const QString name = optionName(argument);
-    return FlagOptions.contains(name) || ValueOptions.contains(name);
-}
 
 bool readInt(const QString &option, const QString &text, int low, int high, int *value,
              QString *error)
@@ -79,6 +58,117 @@ bool sameFile(const QString &a, const QString &b)
     if (!ca.isEmpty() && !cb.isEmpty())
         return ca == cb;
     return QDir::cleanPath(fa.absoluteFilePath()) == QDir::cleanPath(fb.absoluteFilePath());
+}
+
+using Request = CommandLine::Request;
+
+// The option named by argument ("--name", "--name=value" or "-h"), if ours.
+const CommandLine::Option *findOption(const QString &argument)
+{
+    QString name = argument.startsWith(QStringLiteral("--")) ? argument.mid(2) : argument.mid(1);
+    if (argument.startsWith(QStringLiteral("--")))
+        name = name.section(QLatin1Char('='), 0, 0);
+    for (const CommandLine::Option &o : CommandLine::options())
+        if (o.names.contains(name))
+            return &o;
+    return nullptr;
+}
+
+// Our own words for what Qt's parser refused, in the order the arguments came.
+QString parseError(const QStringList &arguments, const QString &fallback)
+{
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString &argument = arguments.at(i);
+        if (argument == QStringLiteral("--"))
+            break;
+        if (!argument.startsWith(QLatin1Char('-')) || argument == QStringLiteral("-"))
+            continue;
+        const CommandLine::Option *option = findOption(argument);
+        if (!option)
+            return QStringLiteral("Opzione sconosciuta: \"%1\".").arg(argument);
+        const QString name = argument.section(QLatin1Char('='), 0, 0);
+        const bool inlineValue = argument.startsWith(QStringLiteral("--")) && name != argument;
+        if (option->valueName.isEmpty()) {
+            if (inlineValue)
+                return QStringLiteral("L'opzione %1 non accetta valori.").arg(name);
+        } else if (!inlineValue) {
+            if (i + 1 >= arguments.size())
+                return QStringLiteral("Manca il valore dell'opzione %1.").arg(name);
+            ++i;
+        }
+    }
+    return fallback;
+}
+
+bool readSize(const QString &value, Request &r, QString *error)
+{
+    int number = 0;
+    if (!readInt(QStringLiteral("--size"), value, 24, 200, &number, error))
+        return false;
+    // As the size bar: pixel height and point size move together.
+    r.settings.glyphHeight = number;
+    r.settings.pointSize = number;
+    return true;
+}
+
+bool readText(const QString &value, Request &r, QString *error)
+{
+    if (value.size() > MaxTextLength) {
+        *error = QStringLiteral("Il testo della firma può avere al massimo %1 caratteri.")
+                     .arg(MaxTextLength);
+        return false;
+    }
+    r.settings.text = value;
+    return true;
+}
+
+bool readFont(const QString &value, Request &r, QString *error)
+{
+    if (value.trimmed().isEmpty()) {
+        *error = QStringLiteral("Indicare il nome di un carattere dopo --font.");
+        return false;
+    }
+    r.settings.faceName = value;
+    return true;
+}
+
+bool readFrame(const QString &value, Request &r, QString *error)
+{
+    if (!readInt(QStringLiteral("--frame"), value, 1, 50, &r.settings.frameWidth, error))
+        return false;
+    r.settings.frameOn = true;
+    return true;
+}
+
+// A reader for an option whose value is a whole number from low to high.
+auto intInto(const char *option, int low, int high, int Request::*field)
+{
+    return [=](const QString &value, Request &r, QString *error) {
+        return readInt(QLatin1String(option), value, low, high, &(r.*field), error);
+    };
+}
+auto settingInto(const char *option, int low, int high, int SignatureSettings::*field)
+{
+    return [=](const QString &value, Request &r, QString *error) {
+        return readInt(QLatin1String(option), value, low, high, &(r.settings.*field), error);
+    };
+}
+auto colorInto(const char *option, QColor SignatureSettings::*field)
+{
+    return [=](const QString &value, Request &r, QString *error) {
+        return readColor(QLatin1String(option), value, &(r.settings.*field), error);
+    };
+}
+auto flagInto(bool SignatureSettings::*field, bool on)
+{
+    return [=](const QString &, Request &r, QString *) {
+        r.settings.*field = on;
+        return true;
+    };
+}
+bool nothingToRead(const QString &, Request &, QString *)
+{
+    return true;
 }
 
 int signFolder(const CommandLine::Request &request, QTextStream &out, QTextStream &err,
@@ -146,11 +236,106 @@ int signOne(const CommandLine::Request &request, QTextStream &out, QTextStream &
 
 } // namespace
 
+const QList<CommandLine::Option> &CommandLine::options()
+{
+    // The order is that of --help, and the order options are read in.
+    static const QList<Option> table = {
+        {{QStringLiteral("sign-folder")},
+         QStringLiteral("CARTELLA"),
+         QStringLiteral("firma le immagini \"*.jpg\" di CARTELLA"),
+         [](const QString &value, Request &r, QString *) {
+             r.input = value;
+             return true;
+         }},
+        {{QStringLiteral("sign")},
+         QStringLiteral("FILE"),
+         QStringLiteral("firma una sola immagine (con --out)"),
+         [](const QString &value, Request &r, QString *) {
+             r.input = value;
+             return true;
+         }},
+        {{QStringLiteral("out")},
+         QStringLiteral("FILE"),
+         QStringLiteral("il file da scrivere con --sign"),
+         [](const QString &value, Request &r, QString *) {
+             r.output = value;
+             return true;
+         }},
+        {{QStringLiteral("text")},
+         QStringLiteral("TESTO"),
+         QStringLiteral("testo della firma (al massimo 36 caratteri; vuoto: nessuna firma)"),
+         readText},
+        {{QStringLiteral("font")},
+         QStringLiteral("NOME"),
+         QStringLiteral("carattere (predefinito Arial)"),
+         readFont},
+        {{QStringLiteral("size")},
+         QStringLiteral("PX"),
+         QStringLiteral("altezza del testo in pixel, da 24 a 200 (predefinito 24)"),
+         readSize},
+        {{QStringLiteral("color")},
+         QStringLiteral("#RRGGBB"),
+         QStringLiteral("colore del testo (predefinito #FFFFFF)"),
+         colorInto("--color", &SignatureSettings::textColor)},
+        {{QStringLiteral("italic")},
+         QString(),
+         QStringLiteral("corsivo"),
+         flagInto(&SignatureSettings::italic, true)},
+        {{QStringLiteral("underline")},
+         QString(),
+         QStringLiteral("sottolineato"),
+         flagInto(&SignatureSettings::underline, true)},
+        {{QStringLiteral("angle")},
+         QStringLiteral("GRADI"),
+         QStringLiteral("rotazione antioraria, da 0 a 360 (predefinito 0)"),
+         settingInto("--angle", 0, 360, &SignatureSettings::rotation)},
+        {{QStringLiteral("opacity")},
+         QStringLiteral("N"),
+         QStringLiteral("opacità, da 0 (trasparente) a 255 (predefinito 255)"),
+         settingInto("--opacity", 0, 255, &SignatureSettings::opacity)},
+        {{QStringLiteral("x")},
+         QStringLiteral("PX"),
+         QStringLiteral("posizione orizzontale della firma (predefinito 0)"),
+         settingInto("--x", 0, MaxPosition, &SignatureSettings::posX)},
+        {{QStringLiteral("y")},
+         QStringLiteral("PX"),
+         QStringLiteral("posizione verticale della firma (predefinito 0)"),
+         settingInto("--y", 0, MaxPosition, &SignatureSettings::posY)},
+        {{QStringLiteral("no-shadow")},
+         QString(),
+         QStringLiteral("senza ombra"),
+         flagInto(&SignatureSettings::shadow, false)},
+        {{QStringLiteral("frame")},
+         QStringLiteral("PX"),
+         QStringLiteral("cornice larga da 1 a 50 pixel (senza: nessuna cornice)"),
+         readFrame},
+        {{QStringLiteral("frame-color")},
+         QStringLiteral("#RRGGBB"),
+         QStringLiteral("colore della cornice (predefinito #FFFFFF)"),
+         colorInto("--frame-color", &SignatureSettings::frameColor)},
+        {{QStringLiteral("quality")},
+         QStringLiteral("N"),
+         QStringLiteral("qualità JPEG da 0 a 100 (predefinito 90)"),
+         intInto("--quality", 0, 100, &Request::quality)},
+        {{QStringLiteral("help"), QStringLiteral("h")},
+         QString(),
+         QStringLiteral("questo elenco"),
+         nothingToRead},
+        {{QStringLiteral("version")},
+         QString(),
+         QStringLiteral("la versione del programma"),
+         nothingToRead},
+    };
+    return table;
+}
+
 bool CommandLine::requested(int argc, char **argv)
 {
-    for (int i = 1; i < argc; ++i)
-        if (isOurs(QString::fromLocal8Bit(argv[i])))
+    for (int i = 1; i < argc; ++i) {
+        const QString argument = QString::fromLocal8Bit(argv[i]);
+        if (argument.startsWith(QLatin1Char('-')) && findOption(argument))
             return true;
+    }
     return false;
 }
 
@@ -166,6 +351,10 @@ int CommandLine::exec(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
         qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Standard error carries our own messages only: without a session Qt
+    // warns about the runtime folder, sound and the like, which a script
+    // would take for a failure.
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("stempra"));
 
@@ -176,136 +365,68 @@ int CommandLine::exec(int argc, char **argv)
 
 bool CommandLine::parse(const QStringList &arguments, Request *request, QString *error)
 {
-    Request r;
-    bool wantHelp = false, wantVersion = false;
-    QString signFolder, signOne, output;
-    bool haveFolder = false, haveOne = false, haveOut = false;
-
-    for (qsizetype i = 0; i < arguments.size(); ++i) {
-        const QString &argument = arguments.at(i);
-        const QString name = optionName(argument);
-        if (FlagOptions.contains(name)) {
-            if (name != argument) {
-                *error = QStringLiteral("L'opzione %1 non accetta valori.").arg(name);
-                return false;
-            }
-            if (name == QStringLiteral("--help") || name == QStringLiteral("-h"))
-                wantHelp = true;
-            else if (name == QStringLiteral("--version"))
-                wantVersion = true;
-            else if (name == QStringLiteral("--italic"))
-                r.settings.italic = true;
-            else if (name == QStringLiteral("--underline"))
-                r.settings.underline = true;
-            else
-                r.settings.shadow = false;
-            continue;
-        }
-        if (!ValueOptions.contains(name)) {
-            *error = QStringLiteral("Opzione sconosciuta: \"%1\".").arg(argument);
-            return false;
-        }
-        QString value;
-        if (name != argument) {
-            value = argument.mid(name.size() + 1);
-        } else if (i + 1 < arguments.size()) {
-            value = arguments.at(++i);
-        } else {
-            *error = QStringLiteral("Manca il valore dell'opzione %1.").arg(name);
-            return false;
-        }
-
-        int number = 0;
-        if (name == QStringLiteral("--sign-folder")) {
-            signFolder = value;
-            haveFolder = true;
-        } else if (name == QStringLiteral("--sign")) {
-            signOne = value;
-            haveOne = true;
-        } else if (name == QStringLiteral("--out")) {
-            output = value;
-            haveOut = true;
-        } else if (name == QStringLiteral("--text")) {
-            if (value.size() > MaxTextLength) {
-                *error = QStringLiteral("Il testo della firma può avere al massimo %1 caratteri.")
-                             .arg(MaxTextLength);
-                return false;
-            }
-            r.settings.text = value;
-        } else if (name == QStringLiteral("--font")) {
-            if (value.trimmed().isEmpty()) {
-                *error = QStringLiteral("Indicare il nome di un carattere dopo --font.");
-                return false;
-            }
-            r.settings.faceName = value;
-        } else if (name == QStringLiteral("--size")) {
-            if (!readInt(name, value, 24, 200, &number, error))
-                return false;
-            // As the size bar: pixel height and point size move together.
-            r.settings.glyphHeight = number;
-            r.settings.pointSize = number;
-        } else if (name == QStringLiteral("--color")) {
-            if (!readColor(name, value, &r.settings.textColor, error))
-                return false;
-        } else if (name == QStringLiteral("--angle")) {
-            if (!readInt(name, value, 0, 360, &r.settings.rotation, error))
-                return false;
-        } else if (name == QStringLiteral("--opacity")) {
-            if (!readInt(name, value, 0, 255, &r.settings.opacity, error))
-                return false;
-        } else if (name == QStringLiteral("--x")) {
-            if (!readInt(name, value, 0, MaxPosition, &r.settings.posX, error))
-                return false;
-        } else if (name == QStringLiteral("--y")) {
-            if (!readInt(name, value, 0, MaxPosition, &r.settings.posY, error))
-                return false;
-        } else if (name == QStringLiteral("--frame")) {
-            if (!readInt(name, value, 1, 50, &r.settings.frameWidth, error))
-                return false;
-            r.settings.frameOn = true;
-        } else if (name == QStringLiteral("--frame-color")) {
-            if (!readColor(name, value, &r.settings.frameColor, error))
-                return false;
-        } else if (name == QStringLiteral("--quality")) {
-            if (!readInt(name, value, 0, 100, &r.quality, error))
-                return false;
-        }
+    QCommandLineParser parser;
+    for (const Option &o : options()) {
+        QCommandLineOption option(o.names);
+        if (!o.valueName.isEmpty())
+            option.setValueName(o.valueName);
+        parser.addOption(option);
+    }
+    // The parser ignores its first argument, the program's name.
+    if (!parser.parse(QStringList{QStringLiteral("stempra")} + arguments)) {
+        *error = parseError(arguments, parser.errorText());
+        return false;
+    }
+    if (!parser.positionalArguments().isEmpty()) {
+        *error = QStringLiteral("Opzione sconosciuta: \"%1\".")
+                     .arg(parser.positionalArguments().first());
+        return false;
     }
 
-    if (wantHelp) {
+    Request r;
+    for (const Option &o : options()) {
+        const QString &name = o.names.first();
+        if (!parser.isSet(name))
+            continue;
+        r.given.insert(name);
+        const QStringList values =
+            o.valueName.isEmpty() ? QStringList{QString()} : parser.values(name);
+        for (const QString &value : values)
+            if (!o.read(value, r, error))
+                return false;
+    }
+
+    if (r.has(QStringLiteral("help"))) {
         r.job = Request::Job::Help;
-    } else if (wantVersion) {
+    } else if (r.has(QStringLiteral("version"))) {
         r.job = Request::Job::Version;
-    } else if (haveFolder && haveOne) {
+    } else if (r.has(QStringLiteral("sign-folder")) && r.has(QStringLiteral("sign"))) {
         *error = QStringLiteral("Usare --sign-folder oppure --sign, non tutti e due.");
         return false;
-    } else if (haveFolder) {
-        if (haveOut) {
+    } else if (r.has(QStringLiteral("sign-folder"))) {
+        if (r.has(QStringLiteral("out"))) {
             *error = QStringLiteral("--out vale solo con --sign: le copie firmate di una cartella "
                                     "vanno nella sua sotto-cartella \"sign\".");
             return false;
         }
-        if (signFolder.isEmpty()) {
+        if (r.input.isEmpty()) {
             *error = QStringLiteral("Indicare la cartella dopo --sign-folder.");
             return false;
         }
         r.job = Request::Job::SignFolder;
-        r.input = signFolder;
-    } else if (haveOne) {
-        if (!haveOut || output.isEmpty() || signOne.isEmpty()) {
+    } else if (r.has(QStringLiteral("sign"))) {
+        if (!r.has(QStringLiteral("out")) || r.output.isEmpty() || r.input.isEmpty()) {
             *error = QStringLiteral("Con --sign servono il file di partenza e --out con il file "
                                     "da scrivere.");
             return false;
         }
         // The photograph itself is never replaced by its signed copy.
-        if (sameFile(signOne, output)) {
+        if (sameFile(r.input, r.output)) {
             *error = QStringLiteral("Il file da scrivere coincide con il file di partenza \"%1\".")
-                         .arg(QDir::toNativeSeparators(signOne));
+                         .arg(QDir::toNativeSeparators(r.input));
             return false;
         }
         r.job = Request::Job::SignOne;
-        r.input = signOne;
-        r.output = output;
     } else {
         *error = QStringLiteral("Indicare --sign-folder CARTELLA oppure --sign FILE --out FILE.");
         return false;
@@ -343,31 +464,27 @@ int CommandLine::run(const QStringList &arguments, QTextStream &out, QTextStream
 
 QString CommandLine::usage()
 {
-    return QStringLiteral(
+    QString text = QStringLiteral(
         "Uso: stempra --sign-folder CARTELLA [opzioni]\n"
         "     stempra --sign FILE --out FILE [opzioni]\n"
         "\n"
         "Firma tutte le immagini \"*.jpg\" di CARTELLA nella sotto-cartella \"sign\",\n"
         "oppure una sola immagine nel file indicato con --out.\n"
         "\n"
-        "Opzioni:\n"
-        "  --text TESTO          testo della firma (al massimo 36 caratteri; vuoto: nessuna "
-        "firma)\n"
-        "  --font NOME           carattere (predefinito Arial)\n"
-        "  --size PX             altezza del testo in pixel, da 24 a 200 (predefinito 24)\n"
-        "  --color #RRGGBB       colore del testo (predefinito #FFFFFF)\n"
-        "  --italic              corsivo\n"
-        "  --underline           sottolineato\n"
-        "  --angle GRADI         rotazione antioraria, da 0 a 360 (predefinito 0)\n"
-        "  --opacity N           opacità, da 0 (trasparente) a 255 (predefinito 255)\n"
-        "  --x PX, --y PX        posizione della firma (predefinito 0, 0)\n"
-        "  --no-shadow           senza ombra\n"
-        "  --frame PX            cornice larga da 1 a 50 pixel (senza: nessuna cornice)\n"
-        "  --frame-color #RRGGBB colore della cornice (predefinito #FFFFFF)\n"
-        "  --quality N           qualità JPEG da 0 a 100 (predefinito 90)\n"
-        "  --help                questo elenco\n"
-        "  --version             la versione del programma\n"
-        "\n"
-        "Codici di uscita: 0 tutto scritto, 1 qualche immagine non firmata,\n"
-        "2 opzione o valore non valido (nulla viene scritto).\n");
+        "Opzioni:\n");
+    constexpr int Column = 21;
+    for (const Option &o : options()) {
+        QString left = QStringLiteral("--") + o.names.first();
+        if (!o.valueName.isEmpty())
+            left += QLatin1Char(' ') + o.valueName;
+        text += QStringLiteral("  ") + left;
+        text += left.size() <= Column
+                    ? QString(Column + 1 - left.size(), QLatin1Char(' '))
+                    : QStringLiteral("\n") + QString(Column + 3, QLatin1Char(' '));
+        text += o.help + QLatin1Char('\n');
+    }
+    text += QStringLiteral("\n"
+                           "Codici di uscita: 0 tutto scritto, 1 qualche immagine non firmata,\n"
+                           "2 opzione o valore non valido (nulla viene scritto).\n");
+    return text;
 }

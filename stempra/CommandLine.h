@@ -2,8 +2,12 @@
 
 #include "render/SignatureSettings.h"
 
+#include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
+
+#include <functional>
 
 class QTextStream;
 
@@ -34,7 +38,26 @@ public:
         QString output;
         SignatureSettings settings;
         int quality = 90;
+
+        // Long names (no dashes) of the options present, for checks between
+        // options.
+        QSet<QString> given;
+        bool has(const QString &name) const { return given.contains(name); }
     };
+
+    // One option of the command line. To add one: a row in options() that
+    // reads its value into the Request, and, when it depends on other
+    // options, a check in parse().
+    struct Option
+    {
+        QStringList names; // first the long name; one letter is a short alias
+        QString valueName; // empty for a flag
+        QString help;      // Italian, one line for --help
+        // Called in table order, once per occurrence with its value ("" for
+        // a flag); false with an Italian message refuses the command line.
+        std::function<bool(const QString &value, Request &request, QString *error)> read;
+    };
+    static const QList<Option> &options();
 
     // True when the arguments (program name first) ask for a job of ours
     // rather than the window.

@@ -321,3 +321,32 @@ TEST(BatchSigner, HandsOutPreviewsAndTheLastCleanPicture)
     EXPECT_EQ(signer.lastPictureIndex(), 4);
     EXPECT_EQ(signer.lastPicture(), PictureLoader::load(d + "/p4.jpg").image);
 }
+
+TEST(BatchSigner, StopTakesNoNewFileAndLeavesOnlyWholeCopies)
+{
+    QTemporaryDir dir;
+    const QString d = dir.path();
+    for (int i = 0; i < 40; ++i)
+        writeJpeg(d + QStringLiteral("/p%1.jpg").arg(i, 2, 10, QLatin1Char('0')),
+                  photo(200, 150, i));
+    BatchSigner signer;
+    BatchSigner::Options options;
+    options.workers = 2;
+    QSignalSpy finished(&signer, &BatchSigner::finished);
+    ASSERT_EQ(signer.start(d, options), QString());
+    signer.requestStop();
+    signer.waitForFinished();
+
+    EXPECT_EQ(finished.count(), 1);
+    EXPECT_FALSE(signer.isRunning());
+    EXPECT_LT(signer.doneCount(), signer.fileCount());
+    EXPECT_TRUE(signer.failures().isEmpty());
+    EXPECT_FALSE(signer.succeeded());
+    EXPECT_TRUE(signer.finalMessage().contains("interrotta"))
+        << signer.finalMessage().toStdString();
+    // Every file in "sign" is a whole copy: nothing half written, no temporary.
+    const QStringList written = QDir(d + "/sign").entryList(QDir::Files | QDir::Hidden);
+    EXPECT_EQ(written.size(), signer.writtenCount());
+    for (const QString &name : written)
+        EXPECT_EQ(PictureLoader::load(d + "/sign/" + name).error, QString()) << name.toStdString();
+}

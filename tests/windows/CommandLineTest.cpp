@@ -148,9 +148,13 @@ TEST(CommandLine, RefusesBadOptionsAndValuesWithCode2AndWritesNothing)
     EXPECT_EQ(bytesOf(d + "/a.jpg"), source);
     EXPECT_EQ(QDir(d).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"a.jpg"});
 
+    // Every option of the table shows in the help, which -h also prints.
     const Outcome help = runArgs({"--help"});
     EXPECT_EQ(help.code, CommandLine::Done);
-    EXPECT_TRUE(help.out.contains("--sign-folder"));
+    for (const CommandLine::Option &option : CommandLine::options())
+        EXPECT_TRUE(help.out.contains("--" + option.names.first() + " " + option.valueName))
+            << option.names.first().toStdString();
+    EXPECT_EQ(runArgs({"-h"}).out, help.out);
     EXPECT_EQ(runArgs({"--version"}).code, CommandLine::Done);
 }
 
