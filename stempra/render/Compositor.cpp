@@ -116,6 +116,32 @@ QRect signatureRect(const QSize &pictureSize, const SignatureSettings &s)
     return text.adjusted(0, 0, depth, depth).intersected(QRect(QPoint(0, 0), pictureSize));
 }
 
+QRectF signatureInkRect(const SignatureSettings &s)
+{
+    if (s.text.isEmpty() || (s.opacity & 0xff) == 0)
+        return {};
+    const QRectF ink =
+        rotatedTextInk(s.text, float(s.posX), float(s.posY), s.faceName, s.glyphHeight,
+                       signatureWeight, escapement(s), s.italic ? -1 : 0, s.underline ? -1 : 0, 0);
+    if (ink.isEmpty())
+        return {};
+    const int depth = shadowDepth(s);
+    return ink.adjusted(0, 0, depth, depth);
+}
+
+bool signatureFitsWhole(const QSize &pictureSize, const SignatureSettings &settings)
+{
+    const QRectF ink = signatureInkRect(settings);
+    if (ink.isEmpty())
+        return true;
+    // Glyph boxes are whole pixels rounded outwards; a pixel of slack keeps a
+    // text set flush against an edge, as the initial one is, from counting as cut.
+    constexpr qreal slack = 1.0;
+    return ink.left() >= -slack && ink.top() >= -slack &&
+           ink.right() <= pictureSize.width() + slack &&
+           ink.bottom() <= pictureSize.height() + slack;
+}
+
 bool signInPlace(QImage &picture, const SignatureSettings &settings)
 {
     if (picture.isNull())

@@ -4,6 +4,7 @@
 
 #include <QImage>
 #include <QRect>
+#include <QRectF>
 
 // Builds the signed picture from a clean picture and the settings. Repeated
 // calls restore and re-blend only the rectangles the text covered before and
@@ -45,3 +46,12 @@ QImage composeSignature(const QImage &clean, const SignatureSettings &settings);
 // The part of a picture of pictureSize that a signature with these settings
 // may change, clipped to the picture; empty when nothing would show.
 QRect signatureRect(const QSize &pictureSize, const SignatureSettings &settings);
+
+// The box, in picture pixels, that a signature with these settings visibly
+// covers: ink, underline and shadow, turned by its angle. Empty when nothing
+// would show.
+QRectF signatureInkRect(const SignatureSettings &settings);
+
+// Whether the signature shows whole on a picture of pictureSize: none of its
+// ink falls outside. True when there is nothing to show.
+bool signatureFitsWhole(const QSize &pictureSize, const SignatureSettings &settings);

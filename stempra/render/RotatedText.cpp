@@ -155,3 +155,22 @@ QRect rotatedTextBounds(const QString &text, float x, float y, const QString &fa
     return QRect(QPoint(edge(std::floor(turned.left())), edge(std::floor(turned.top()))),
                  QPoint(edge(std::ceil(turned.right())), edge(std::ceil(turned.bottom()))));
 }
+
+QRectF rotatedTextInk(const QString &text, float x, float y, const QString &face, qint32 height,
+                      qint32 weight, qint32 escapement, qint16 italic, qint16 underline,
+                      qint16 strikeOut)
+{
+    if (text.isEmpty())
+        return {};
+    const RotatedTextFont &f = rotatedTextFont(face, height, weight, italic, underline, strikeOut);
+    const QFontMetricsF fm(f.font);
+    QRectF local = fm.tightBoundingRect(text).translated(0, f.ascent);
+    if (underline != 0) {
+        // The line runs under the whole advance, one line width thick.
+        const qreal lw = qMax<qreal>(1.0, fm.lineWidth());
+        local |= QRectF(0, f.ascent + fm.underlinePos() - lw, fm.horizontalAdvance(text), 2 * lw);
+    }
+    if (local.isEmpty()) // blanks only: nothing shows
+        return {};
+    return turn(escapement).mapRect(local).translated(x, y);
+}

@@ -2,6 +2,7 @@
 
 #include <QFont>
 #include <QRect>
+#include <QRectF>
 #include <QString>
 
 class QPainter;
@@ -35,3 +36,10 @@ const RotatedTextFont &rotatedTextFont(const QString &face, qint32 height, qint3
 QRect rotatedTextBounds(const QString &text, float x, float y, const QString &face, qint32 height,
                         qint32 weight, qint32 escapement, qint16 italic, qint16 underline,
                         qint16 strikeOut);
+
+// Where the text visibly lies: the box of its glyphs' ink and underline,
+// turned as drawRotatedText turns it, without the safety margins of
+// rotatedTextBounds. Empty for an empty text.
+QRectF rotatedTextInk(const QString &text, float x, float y, const QString &face, qint32 height,
+                      qint32 weight, qint32 escapement, qint16 italic, qint16 underline,
+                      qint16 strikeOut);
