@@ -6,6 +6,7 @@ namespace {
 
 constexpr uchar Sos = 0xDA;
 constexpr uchar Eoi = 0xD9;
+constexpr uchar App1 = 0xE1;
 constexpr uchar App14 = 0xEE;
 
 bool standalone(uchar marker)
@@ -48,6 +49,46 @@ template <typename Visit> qint64 walkHeader(const uchar *data, qint64 size, Visi
     return -1;
 }
 
+// Reads tag 0x0112 from the first directory of a TIFF block; every offset
+// is checked against the block, so a hostile one only yields 1.
+int tiffOrientation(const uchar *tiff, qint64 size)
+{
+    if (size < 8)
+        return 1;
+    bool little;
+    if (tiff[0] == 'I' && tiff[1] == 'I')
+        little = true;
+    else if (tiff[0] == 'M' && tiff[1] == 'M')
+        little = false;
+    else
+        return 1;
+    auto u16 = [&](qint64 at) -> uint {
+        return little ? tiff[at] | uint(tiff[at + 1]) << 8 : uint(tiff[at]) << 8 | tiff[at + 1];
+    };
+    auto u32 = [&](qint64 at) -> quint32 {
+        return little ? u16(at) | quint32(u16(at + 2)) << 16 : quint32(u16(at)) << 16 | u16(at + 2);
+    };
+    if (u16(2) != 42)
+        return 1;
+    const qint64 directory = u32(4);
+    if (directory < 8 || directory + 2 > size)
+        return 1;
+    const uint entries = u16(directory);
+    for (uint i = 0; i < entries; ++i) {
+        const qint64 entry = directory + 2 + 12 * qint64(i);
+        if (entry + 12 > size)
+            return 1;
+        if (u16(entry) != 0x0112)
+            continue;
+        constexpr uint Short = 3;
+        const uint value = u16(entry + 8);
+        return u16(entry + 2) == Short && u32(entry + 4) >= 1 && value >= 1 && value <= 8
+                   ? int(value)
+                   : 1;
+    }
+    return 1;
+}
+
 } // namespace
 
 namespace JpegMarkers {
@@ -73,6 +114,18 @@ bool hasEndAfterScan(const uchar *data, qint64 size)
         if (data[i] == 0xFF && data[i + 1] == Eoi)
             return true;
     return false;
+}
+
+int exifOrientation(const uchar *data, qint64 size)
+{
+    int orientation = 0;
+    walkHeader(data, size, [&](uchar marker, const uchar *payload, qint64 length) {
+        // Only the first Exif segment counts, as in every viewer.
+        if (orientation == 0 && marker == App1 && length >= 6 &&
+            std::memcmp(payload, "Exif\0\0", 6) == 0)
+            orientation = tiffOrientation(payload + 6, length - 6);
+    });
+    return orientation == 0 ? 1 : orientation;
 }
 
 } // namespace JpegMarkers

@@ -7,8 +7,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImageIOHandler>
 #include <QImageReader>
 #include <QPainter>
+#include <QTransform>
 
 #include <cstring>
 #include <mutex>
@@ -133,6 +135,14 @@ void cmykToRgb32(QImage &image, bool inverted)
     }
 }
 
+PictureLoader::Result uprightResult(const QString &path, QImage stored, int orientation)
+{
+    QImage image = PictureLoader::upright(std::move(stored), orientation);
+    if (image.isNull())
+        return failure(noMemory(path));
+    return {std::move(image), QString(), orientation};
+}
+
 PictureLoader::Result decodeJpeg(const QString &path, const QByteArray &data, QImage &&reuse,
                                  qint64 pixelBudget)
 {
@@ -186,17 +196,19 @@ PictureLoader::Result decodeJpeg(const QString &path, const QByteArray &data, QI
     }
     if (cmyk)
         cmykToRgb32(image, JpegMarkers::hasAdobeSegment(bytes, data.size()));
-    return {std::move(image), QString()};
+    return uprightResult(path, std::move(image), JpegMarkers::exifOrientation(bytes, data.size()));
 }
 
 // Decoding at 1/2, 1/4 or 1/8 skips most of the inverse transform and the
 // colour conversion, which is what makes a preview of a large picture cheap.
-// A null image when TurboJPEG cannot decode it so.
-QImage decodeReduced(const QByteArray &data, QSize atLeast, qint64 pixelBudget)
+// A null image when TurboJPEG cannot decode it so; atLeast is upright.
+QImage decodeReduced(const QByteArray &data, QSize atLeast, int orientation, qint64 pixelBudget)
 {
     tjhandle tj = decompressor();
     if (!tj)
         return QImage();
+    if (orientation >= 5) // stored on its side
+        atLeast.transpose();
     const auto *bytes = reinterpret_cast<const unsigned char *>(data.constData());
     const auto size = static_cast<unsigned long>(data.size());
     int width = 0, height = 0, subsamp = 0, colorspace = 0;
@@ -222,7 +234,24 @@ QImage decodeReduced(const QByteArray &data, QSize atLeast, qint64 pixelBudget)
                       static_cast<int>(image.bytesPerLine()), image.height(), TJPF_BGRX, 0) != 0 &&
         tjGetErrorCode(tj) == TJERR_FATAL)
         return QImage();
-    return image;
+    return PictureLoader::upright(std::move(image), orientation);
+}
+
+int exifNumber(QImageIOHandler::Transformations t)
+{
+    using T = QImageIOHandler::Transformation;
+    static const QImageIOHandler::Transformations byNumber[] = {T::TransformationNone,
+                                                                T::TransformationMirror,
+                                                                T::TransformationRotate180,
+                                                                T::TransformationFlip,
+                                                                T::TransformationFlipAndRotate90,
+                                                                T::TransformationRotate90,
+                                                                T::TransformationMirrorAndRotate90,
+                                                                T::TransformationRotate270};
+    for (int i = 0; i < 8; ++i)
+        if (byNumber[i] == t)
+            return i + 1;
+    return 1;
 }
 
 void allowLargeReads(qint64 pixelBudget)
@@ -241,6 +270,7 @@ PictureLoader::Result decodeOther(const QString &path, QByteArray &data, qint64 
     QBuffer buffer(&data);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
+    reader.setAutoTransform(true);
     if (!reader.canRead())
         return failure(notAPicture(path));
     const QSize size = reader.size();
@@ -255,12 +285,13 @@ PictureLoader::Result decodeOther(const QString &path, QByteArray &data, qint64 
     }
     if (qint64(read.width()) * read.height() > pixelBudget)
         return failure(tooLarge(path, read.width(), read.height()));
+    const int orientation = exifNumber(reader.transformation());
 
     if (!read.hasAlphaChannel()) {
         QImage rgb = read.convertToFormat(QImage::Format_RGB32);
         if (rgb.isNull())
             return failure(noMemory(path));
-        return {std::move(rgb), QString()};
+        return {std::move(rgb), QString(), orientation};
     }
     // Transparent parts show as white paper, as a photo print would.
     QImage flat(read.size(), QImage::Format_RGB32);
@@ -270,7 +301,7 @@ PictureLoader::Result decodeOther(const QString &path, QByteArray &data, qint64 
     QPainter painter(&flat);
     painter.drawImage(0, 0, read);
     painter.end();
-    return {std::move(flat), QString()};
+    return {std::move(flat), QString(), orientation};
 }
 
 // Reads the whole file with one read; the message names what went wrong.
@@ -360,11 +391,40 @@ PictureLoader::Result PictureLoader::loadReduced(const QString &path, QSize atLe
         QByteArray data;
         if (QString error = readFile(path, pixelBudget, data); !error.isEmpty())
             return failure(std::move(error));
-        if (looksLikeJpeg(data))
-            if (QImage reduced = decodeReduced(data, atLeast, pixelBudget); !reduced.isNull())
-                return {std::move(reduced), QString()};
+        if (looksLikeJpeg(data)) {
+            const int orientation = JpegMarkers::exifOrientation(
+                reinterpret_cast<const uchar *>(data.constData()), data.size());
+            if (QImage reduced = decodeReduced(data, atLeast, orientation, pixelBudget);
+                !reduced.isNull())
+                return {std::move(reduced), QString(), orientation};
+        }
     } catch (const std::bad_alloc &) {
         return failure(noMemory(path));
     }
     return load(path, pixelBudget);
+}
+
+QImage PictureLoader::upright(QImage stored, int orientation)
+{
+    // Exif numbers each way of storing the picture by where its first row
+    // and column belong: mirror first, then a quarter turn clockwise.
+    const QTransform quarterTurn = QTransform().rotate(90);
+    switch (orientation) {
+    case 2:
+        return std::move(stored).mirrored(true, false);
+    case 3:
+        return std::move(stored).mirrored(true, true);
+    case 4:
+        return std::move(stored).mirrored(false, true);
+    case 5:
+        return std::move(stored).mirrored(false, true).transformed(quarterTurn);
+    case 6:
+        return stored.transformed(quarterTurn);
+    case 7:
+        return std::move(stored).mirrored(true, false).transformed(quarterTurn);
+    case 8:
+        return stored.transformed(QTransform().rotate(270));
+    default:
+        return stored;
+    }
 }

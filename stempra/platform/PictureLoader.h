@@ -5,7 +5,8 @@
 
 // Reads a picture file into the painting format (QImage::Format_RGB32).
 // JPEG goes through TurboJPEG straight into that format; anything else
-// through QImageReader. Safe to use from several threads at once.
+// through QImageReader. Pictures come out upright: a camera's orientation
+// tag is applied before anyone sees them. Safe to use from several threads.
 class PictureLoader
 {
 public:
@@ -17,6 +18,9 @@ public:
     {
         QImage image;  // null on failure
         QString error; // Italian, names the file; empty on success
+        // The file's own orientation tag (1 to 8, 1 when none), already
+        // applied to image; whoever writes the picture's metadata resets it.
+        int orientation = 1;
         bool ok() const { return error.isEmpty(); }
     };
 
@@ -32,4 +36,8 @@ public:
     // transform; anything TurboJPEG cannot decode that way is loaded whole.
     static Result loadReduced(const QString &path, QSize atLeast,
                               qint64 pixelBudget = DefaultPixelBudget);
+
+    // A picture stored with the given Exif orientation, turned upright; the
+    // same picture for 1 or an unknown value, null when memory runs out.
+    static QImage upright(QImage stored, int orientation);
 };
