@@ -33,16 +33,12 @@ struct AxisWeights
             const qint64 lo = qint64(o) * from, hi = lo + from;
             first[size_t(o)] = int(lo / to);
             start[size_t(o)] = int(weight.size());
-            quint32 sum = 0;
-            size_t largest = weight.size();
-            for (qint64 i = lo / to; i * to < hi; ++i) {
-                const qint64 overlap = std::min((i + 1) * to, hi) - std::max(i * to, lo);
-                weight.push_back(quint32((overlap * one + from / 2) / from));
-                sum += weight.back();
-                if (weight.back() > weight[largest])
-                    largest = weight.size() - 1;
-            }
-            weight[largest] += one - sum; // rounding left over, where it shows least
+            // Rounding where each source pixel ends, rather than each weight
+            // on its own, keeps every weight whole and the sum exactly one.
+            auto reached = [&](qint64 at) { return quint32(((at - lo) * one + from / 2) / from); };
+            for (qint64 i = lo / to; i * to < hi; ++i)
+                weight.push_back(reached(std::min((i + 1) * to, hi)) -
+                                 reached(std::max(i * to, lo)));
         }
         start[size_t(to)] = int(weight.size());
     }

@@ -118,3 +118,45 @@ TEST(PictureFrame, ShrinkingAveragesInsteadOfPickingPixels)
         ASSERT_EQ(split.pixel(299, y), qRgb(220, 200, 180));
     }
 }
+
+namespace {
+
+// The exact area average of source over the target pixel (tx, ty) of a
+// shrink to `to`, in floating point, one channel picked by shift.
+double areaAverage(const QImage &source, QSize to, int tx, int ty, int shift)
+{
+    auto overlap = [](int i, int o, int from, int into) {
+        const double lo = double(o) * from / into, hi = double(o + 1) * from / into;
+        return std::max(0.0, std::min<double>(i + 1, hi) - std::max<double>(i, lo));
+    };
+    double sum = 0, area = 0;
+    for (int y = 0; y < source.height(); ++y)
+        for (int x = 0; x < source.width(); ++x) {
+            const double a = overlap(x, tx, source.width(), to.width()) *
+                             overlap(y, ty, source.height(), to.height());
+            sum += a * ((source.pixel(x, y) >> shift) & 0xFF);
+            area += a;
+        }
+    return sum / area;
+}
+
+} // namespace
+
+TEST(PictureFrame, OneRowOrColumnLeftIsTheAverageOfTheWholePicture)
+{
+    for (int c = 1; c <= 50; ++c)
+        for (const QSize size : {QSize(100, c + 1), QSize(c + 1, 100)}) {
+            const QImage picture = testPicture(size.width(), size.height());
+            const QImage framed = framePicture(picture, c, Qt::black);
+            const QSize inner = size - QSize(c, c);
+            for (int y = 0; y < inner.height(); y += 7)
+                for (int x = 0; x < inner.width(); x += 7)
+                    for (int shift : {0, 8, 16}) {
+                        const double want = areaAverage(picture, inner, x, y, shift);
+                        const int got = int((framed.pixel(c + x, c + y) >> shift) & 0xFF);
+                        ASSERT_NEAR(got, want, 1.0)
+                            << "width " << c << ", picture " << size.width() << "x" << size.height()
+                            << ", at " << x << "," << y;
+                    }
+        }
+}
