@@ -77,8 +77,11 @@ Compressor &compressor()
 
 JpegWriter::JpegWriter(Dialogs *dialogs) : m_dialogs(dialogs) {}
 
-QString JpegWriter::save(const QImage &picture, const QString &path, int quality) const
+QString JpegWriter::save(const QImage &picture, const QString &path, int quality,
+                         const PhotoMetadata &metadata, QString *warning) const
 {
+    if (warning)
+        *warning = metadata.warning();
     if (path.isEmpty())
         return QStringLiteral("Nessun nome di file indicato per salvare l'immagine.");
     if (picture.isNull())
@@ -108,20 +111,43 @@ QString JpegWriter::save(const QImage &picture, const QString &path, int quality
                     TJFLAG_NOREALLOC) != 0)
         return cannotSave(path, QStringLiteral("compressione non riuscita"));
 
+    // The metadata goes in between the encoder's header and the rest of
+    // its stream, written straight from its buffer with no copy.
+    const auto *bytes = reinterpret_cast<const char *>(c.buffer);
+    QByteArray segments;
+    qint64 insertAt = 0;
+    if (!metadata.isEmpty()) {
+        QString left;
+        segments = metadata.segments(source->size(), &left);
+        insertAt = PhotoMetadata::insertionPoint(bytes, qint64(size));
+        if (warning && warning->isEmpty())
+            *warning = left;
+    }
+    const std::pair<const char *, qint64> pieces[] = {
+        {bytes, insertAt},
+        {segments.constData(), segments.size()},
+        {bytes + insertAt, qint64(size) - insertAt},
+    };
+
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return cannotSave(path, reasonFor(file, path));
-    const auto *bytes = reinterpret_cast<const char *>(c.buffer);
-    const qint64 total = qint64(size);
-    qint64 toWrite = total;
-    if (m_failAfter >= 0 && m_failAfter < total)
-        toWrite = m_failAfter;
+    const qint64 total = qint64(size) + segments.size();
+    qint64 budget = m_failAfter >= 0 && m_failAfter < total ? m_failAfter : total;
     qint64 written = 0;
-    while (written < toWrite) {
-        const qint64 n = file.write(bytes + written, toWrite - written);
-        if (n <= 0)
+    for (const auto &[from, length] : pieces) {
+        const qint64 toWrite = std::min(length, budget);
+        qint64 done = 0;
+        while (done < toWrite) {
+            const qint64 n = file.write(from + done, toWrite - done);
+            if (n <= 0)
+                break;
+            done += n;
+        }
+        written += done;
+        budget -= done;
+        if (done < length)
             break;
-        written += n;
     }
     if (written < total) {
         const QString reason = m_failAfter >= 0 && written == m_failAfter
