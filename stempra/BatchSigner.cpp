@@ -158,7 +158,10 @@ void BatchSigner::work(Shared &shared)
                 framePicture(picture, opt.settings.frameWidth, opt.settings.frameColor, framed);
                 target = &framed;
             }
-            if (target->isNull() || !signInPlace(*target, opt.settings)) {
+            const SignatureSettings settings =
+                opt.placement ? placeSignature(*opt.placement, opt.settings, target->size())
+                              : opt.settings;
+            if (target->isNull() || !signInPlace(*target, settings)) {
                 error = QStringLiteral("Memoria insufficiente per firmare \"%1\".").arg(name);
             } else {
                 preview = shrinkForDisplay(*target, opt.previewSize);

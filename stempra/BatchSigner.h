@@ -1,5 +1,6 @@
 #pragma once
 
+#include "render/Placement.h"
 #include "render/SignatureSettings.h"
 
 #include <QImage>
@@ -11,6 +12,7 @@
 
 #include <atomic>
 #include <memory>
+#include <optional>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -46,6 +48,9 @@ public:
         bool keepLastPicture = false;
         // 0: one per core.
         int workers = 0;
+        // When set, each picture gets the signature's position and height
+        // from this placement and its own size, over those of settings.
+        std::optional<Placement> placement;
     };
 
     explicit BatchSigner(QObject *parent = nullptr);

@@ -38,6 +38,25 @@ bool readInt(const QString &option, const QString &text, int low, int high, int 
     return true;
 }
 
+// A percentage: a decimal number, with a point or the Italian comma.
+bool readPercent(const QString &option, const QString &text, double low, double high, double *value,
+                 QString *error)
+{
+    bool ok = false;
+    QString number = text.trimmed();
+    number.replace(QLatin1Char(','), QLatin1Char('.'));
+    const double v = number.toDouble(&ok);
+    if (!ok || !(v >= low && v <= high)) {
+        *error = QStringLiteral("Valore non valido per %1: \"%2\" (serve un numero da %3 a %4).")
+                     .arg(option, text)
+                     .arg(low)
+                     .arg(high);
+        return false;
+    }
+    *value = v;
+    return true;
+}
+
 bool readColor(const QString &option, const QString &text, QColor *value, QString *error)
 {
     static const QRegularExpression pattern(QStringLiteral("^#[0-9A-Fa-f]{6}$"));
@@ -111,6 +130,27 @@ bool readSize(const QString &value, Request &r, QString *error)
     return true;
 }
 
+bool readAnchor(const QString &value, Request &r, QString *error)
+{
+    if (!codeToAnchor(value.trimmed(), &r.anchor)) {
+        *error = QStringLiteral("Valore non valido per --anchor: \"%1\" (serve nw, n, ne, w, c, e, "
+                                "sw, s o se).")
+                     .arg(value);
+        return false;
+    }
+    return true;
+}
+
+bool readMargin(const QString &value, Request &r, QString *error)
+{
+    return readPercent(QStringLiteral("--margin"), value, 0, 40, &r.marginPct, error);
+}
+
+bool readSizePct(const QString &value, Request &r, QString *error)
+{
+    return readPercent(QStringLiteral("--size-pct"), value, 0.5, 50, &r.sizePct, error);
+}
+
 bool readText(const QString &value, Request &r, QString *error)
 {
     if (value.size() > MaxTextLength) {
@@ -178,6 +218,7 @@ int signFolder(const CommandLine::Request &request, QTextStream &out, QTextStrea
     BatchSigner::Options options;
     options.settings = request.settings;
     options.quality = request.quality;
+    options.placement = request.placement;
     if (progressLine) {
         QObject::connect(&signer, &BatchSigner::fileDone, &signer, [&](int index) {
             err << QStringLiteral("\r\033[KFirma in corso: %1 di %2  %3")
@@ -217,7 +258,10 @@ int signOne(const CommandLine::Request &request, QTextStream &out, QTextStream &
     QImage picture = std::move(loaded.image);
     if (request.settings.frameOn)
         picture = framePicture(picture, request.settings.frameWidth, request.settings.frameColor);
-    if (picture.isNull() || !signInPlace(picture, request.settings)) {
+    const SignatureSettings settings =
+        request.placement ? placeSignature(*request.placement, request.settings, picture.size())
+                          : request.settings;
+    if (picture.isNull() || !signInPlace(picture, settings)) {
         err << QStringLiteral("Errore: memoria insufficiente per firmare \"%1\".")
                    .arg(QDir::toNativeSeparators(request.input))
             << Qt::endl;
@@ -301,6 +345,18 @@ const QList<CommandLine::Option> &CommandLine::options()
          QStringLiteral("PX"),
          QStringLiteral("posizione verticale della firma (predefinito 0)"),
          settingInto("--y", 0, MaxPosition, &SignatureSettings::posY)},
+        {{QStringLiteral("anchor")},
+         QStringLiteral("PUNTO"),
+         QStringLiteral("firma ancorata a ogni immagine: nw n ne w c e sw s se"),
+         readAnchor},
+        {{QStringLiteral("margin")},
+         QStringLiteral("PCT"),
+         QStringLiteral("con --anchor: distanza dal bordo, % del lato corto (predefinito 2)"),
+         readMargin},
+        {{QStringLiteral("size-pct")},
+         QStringLiteral("PCT"),
+         QStringLiteral("con --anchor: altezza del testo, % del lato corto"),
+         readSizePct},
         {{QStringLiteral("no-shadow")},
          QString(),
          QStringLiteral("senza ombra"),
@@ -395,6 +451,20 @@ bool CommandLine::parse(const QStringList &arguments, Request *request, QString 
             if (!o.read(value, r, error))
                 return false;
     }
+
+    const bool anchored = r.has(QStringLiteral("anchor"));
+    if (!anchored && (r.has(QStringLiteral("margin")) || r.has(QStringLiteral("size-pct")))) {
+        *error = QStringLiteral("--margin e --size-pct valgono solo con --anchor.");
+        return false;
+    }
+    if (anchored && (r.has(QStringLiteral("x")) || r.has(QStringLiteral("y")) ||
+                     r.has(QStringLiteral("size")))) {
+        *error = QStringLiteral("Con --anchor la posizione e l'altezza vengono da --anchor, "
+                                "--margin e --size-pct: togliere --x, --y e --size.");
+        return false;
+    }
+    if (anchored)
+        r.placement = anchoredPlacement(r.anchor, r.marginPct, r.sizePct);
 
     if (r.has(QStringLiteral("help"))) {
         r.job = Request::Job::Help;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "render/Placement.h"
 #include "render/SignatureSettings.h"
 
 #include <QList>
@@ -8,6 +9,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 class QTextStream;
 
@@ -38,6 +40,12 @@ public:
         QString output;
         SignatureSettings settings;
         int quality = 90;
+        // --anchor, --margin and --size-pct: the signature placed on each
+        // picture after its size, instead of --x, --y and --size.
+        Anchor anchor = Anchor::BottomRight;
+        double marginPct = 2.0;
+        double sizePct = 0.0; // 0: the text keeps its height in pixels
+        std::optional<Placement> placement;
 
         // Long names (no dashes) of the options present, for checks between
         // options.
