@@ -1,5 +1,6 @@
 #include "platform/JpegMarkers.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -126,6 +127,51 @@ int exifOrientation(const uchar *data, qint64 size)
             orientation = tiffOrientation(payload + 6, length - 6);
     });
     return orientation == 0 ? 1 : orientation;
+}
+
+qint64 leastScanBytes(const uchar *data, qint64 size)
+{
+    qint64 least = 0;
+    bool frameSeen = false;
+    const qint64 scan =
+        walkHeader(data, size, [&](uchar marker, const uchar *payload, qint64 length) {
+            // Frame headers are C0 to CF but for C4 (Huffman tables), C8
+            // (reserved) and CC (arithmetic conditioning).
+            if (frameSeen || marker < 0xC0 || marker > 0xCF || marker == 0xC4 || marker == 0xC8 ||
+                marker == 0xCC)
+                return;
+            frameSeen = true;
+            const bool arithmetic = marker >= 0xC9;
+            if (arithmetic || length < 6)
+                return;
+            const qint64 height = qint64(payload[1]) << 8 | payload[2];
+            const qint64 width = qint64(payload[3]) << 8 | payload[4];
+            const int components = payload[5];
+            if (components == 0 || length < 6 + 3 * components)
+                return;
+            int hMax = 1, vMax = 1;
+            for (int c = 0; c < components; ++c) {
+                hMax = std::max(hMax, payload[7 + 3 * c] >> 4);
+                vMax = std::max(vMax, payload[7 + 3 * c] & 15);
+            }
+            qint64 fewest = -1;
+            for (int c = 0; c < components; ++c) {
+                const int h = std::max(1, payload[7 + 3 * c] >> 4);
+                const int v = std::max(1, payload[7 + 3 * c] & 15);
+                const qint64 columns = ((width * h + hMax - 1) / hMax + 7) / 8;
+                const qint64 rows = ((height * v + vMax - 1) / vMax + 7) / 8;
+                if (fewest < 0 || columns * rows < fewest)
+                    fewest = columns * rows;
+            }
+            least = fewest / 8;
+        });
+    return scan < 0 ? -1 : least;
+}
+
+qint64 scanBytes(const uchar *data, qint64 size)
+{
+    const qint64 scan = walkHeader(data, size, [](uchar, const uchar *, qint64) {});
+    return scan < 0 ? 0 : size - scan;
 }
 
 } // namespace JpegMarkers

@@ -82,6 +82,14 @@ tjhandle decompressor()
     return d.handle;
 }
 
+// A second one that only ever decodes with TJFLAG_STOPONWARNING: TurboJPEG
+// keeps that flag in the handle, and header reads must not stop on a warning.
+tjhandle strictDecompressor()
+{
+    thread_local Decompressor d;
+    return d.handle;
+}
+
 bool looksLikeJpeg(const QByteArray &data)
 {
     return data.size() >= 3 && uchar(data[0]) == 0xFF && uchar(data[1]) == 0xD8 &&
@@ -162,6 +170,11 @@ PictureLoader::Result decodeJpeg(const QString &path, const QByteArray &data, QI
         return failure(corrupt(path));
     if (qint64(width) * height > pixelBudget)
         return failure(tooLarge(path, width, height));
+    // A header can claim a huge picture over a few bytes of data; refuse it
+    // before its memory is asked for.
+    if (const qint64 least = JpegMarkers::leastScanBytes(bytes, data.size());
+        least > 0 && JpegMarkers::scanBytes(bytes, data.size()) < least)
+        return failure(truncated(path));
 
     QImage image;
     if (reuse.width() == width && reuse.height() == height &&
@@ -178,17 +191,35 @@ PictureLoader::Result decodeJpeg(const QString &path, const QByteArray &data, QI
     static_assert(Q_BYTE_ORDER == Q_LITTLE_ENDIAN, "TJPF_BGRX matches RGB32 only on little-endian");
 
     // bits() detaches a shared buffer, so a caller's copy is never overwritten.
-    if (tjDecompress2(tj, bytes, size, image.bits(), width, int(image.bytesPerLine()), height,
-                      pixelFormat, TJFLAG_LIMITSCANS) != 0) {
-        const char *text = tjGetErrorStr2(tj);
-        if (tjGetErrorCode(tj) != TJERR_WARNING)
+    // The first pass stops at the first warning: a file that runs out of
+    // data would otherwise have the decoder fill, and so commit, the whole
+    // picture in grey before we could refuse it.
+    uchar *pixels = image.bits();
+    const int pitch = int(image.bytesPerLine());
+    tjhandle strict = strictDecompressor();
+    if (!strict)
+        return failure(noMemory(path));
+    if (tjDecompress2(strict, bytes, size, pixels, width, pitch, height, pixelFormat,
+                      TJFLAG_LIMITSCANS | TJFLAG_STOPONWARNING) != 0) {
+        const char *text = tjGetErrorStr2(strict);
+        if (tjGetErrorCode(strict) != TJERR_WARNING || reportsTruncation(text))
             return failure(reportsTruncation(text) ? truncated(path) : corrupt(path));
-        // The decoder fills what it could not read with grey; refuse that
-        // rather than let a half-grey picture be signed unnoticed.
-        if (reportsTruncation(text))
-            return failure(truncated(path));
         if (!harmlessWarning(text))
             return failure(corrupt(path));
+        // Stopped at a warning that complete files carry too: decode again,
+        // letting such warnings pass.
+        if (tjDecompress2(tj, bytes, size, pixels, width, pitch, height, pixelFormat,
+                          TJFLAG_LIMITSCANS) != 0) {
+            text = tjGetErrorStr2(tj);
+            if (tjGetErrorCode(tj) != TJERR_WARNING)
+                return failure(reportsTruncation(text) ? truncated(path) : corrupt(path));
+            // The decoder fills what it could not read with grey; refuse that
+            // rather than let a half-grey picture be signed unnoticed.
+            if (reportsTruncation(text))
+                return failure(truncated(path));
+            if (!harmlessWarning(text))
+                return failure(corrupt(path));
+        }
         // Only the first warning is reported: make sure a harmless one did
         // not hide a file that stops early.
         if (!JpegMarkers::hasEndAfterScan(bytes, data.size()))
@@ -217,6 +248,9 @@ QImage decodeReduced(const QByteArray &data, QSize atLeast, int orientation, qin
         return QImage();
     if (colorspace == TJCS_CMYK || colorspace == TJCS_YCCK)
         return QImage();
+    if (const qint64 least = JpegMarkers::leastScanBytes(bytes, data.size());
+        least > 0 && JpegMarkers::scanBytes(bytes, data.size()) < least)
+        return QImage();
     int denom = 1;
     for (int d : {8, 4, 2}) {
         const tjscalingfactor factor{1, d};
@@ -230,9 +264,12 @@ QImage decodeReduced(const QByteArray &data, QSize atLeast, int orientation, qin
     QImage image(TJSCALED(width, factor), TJSCALED(height, factor), QImage::Format_RGB32);
     if (image.isNull())
         return QImage();
-    if (tjDecompress2(tj, bytes, size, image.bits(), image.width(),
-                      static_cast<int>(image.bytesPerLine()), image.height(), TJPF_BGRX, 0) != 0 &&
-        tjGetErrorCode(tj) == TJERR_FATAL)
+    // Any warning sends the file to the whole decode, which tells a harmless
+    // one from a file that stops early.
+    tjhandle strict = strictDecompressor();
+    if (!strict || tjDecompress2(strict, bytes, size, image.bits(), image.width(),
+                                 static_cast<int>(image.bytesPerLine()), image.height(), TJPF_BGRX,
+                                 TJFLAG_LIMITSCANS | TJFLAG_STOPONWARNING) != 0)
         return QImage();
     return PictureLoader::upright(std::move(image), orientation);
 }
@@ -264,8 +301,52 @@ void allowLargeReads(qint64 pixelBudget)
     });
 }
 
+quint32 bigEndian32(const uchar *p)
+{
+    return quint32(p[0]) << 24 | quint32(p[1]) << 16 | quint32(p[2]) << 8 | p[3];
+}
+
+quint32 littleEndian32(const uchar *p)
+{
+    return quint32(p[3]) << 24 | quint32(p[2]) << 16 | quint32(p[1]) << 8 | p[0];
+}
+
+// Readers trust the lengths a file declares and allocate for them before
+// they find the data missing: a PNG text chunk of a few bytes can claim
+// gigabytes. False when a declared PNG chunk or icon entry runs past the
+// end of the file; other formats are left to the reader and the budget.
+bool declaredLengthsFit(const QByteArray &data)
+{
+    const auto *p = reinterpret_cast<const uchar *>(data.constData());
+    const qint64 size = data.size();
+    if (size >= 8 && std::memcmp(p, "\x89PNG\r\n\x1a\n", 8) == 0) {
+        for (qint64 pos = 8; pos + 8 <= size;) {
+            const qint64 length = bigEndian32(p + pos);
+            if (length > 0x7FFFFFFF || pos + 12 + length > size)
+                return false;
+            if (std::memcmp(p + pos + 4, "IEND", 4) == 0)
+                break;
+            pos += 12 + length;
+        }
+        return true;
+    }
+    const bool icon = size >= 6 && p[0] == 0 && p[1] == 0 && (p[2] == 1 || p[2] == 2) && p[3] == 0;
+    if (icon) {
+        const int entries = p[4] | p[5] << 8;
+        for (int i = 0; i < entries; ++i) {
+            const qint64 entry = 6 + 16 * qint64(i);
+            if (entry + 16 > size ||
+                qint64(littleEndian32(p + entry + 12)) + littleEndian32(p + entry + 8) > size)
+                return false;
+        }
+    }
+    return true;
+}
+
 PictureLoader::Result decodeOther(const QString &path, QByteArray &data, qint64 pixelBudget)
 {
+    if (!declaredLengthsFit(data))
+        return failure(truncated(path));
     allowLargeReads(pixelBudget);
     QBuffer buffer(&data);
     buffer.open(QIODevice::ReadOnly);
@@ -302,6 +383,15 @@ PictureLoader::Result decodeOther(const QString &path, QByteArray &data, qint64 
     painter.drawImage(0, 0, read);
     painter.end();
     return {std::move(flat), QString(), orientation};
+}
+
+PictureLoader::Result decodeBytes(const QString &path, QByteArray &data, QImage &&reuse,
+                                  qint64 pixelBudget)
+{
+    if (looksLikeJpeg(data))
+        return decodeJpeg(path, data, std::move(reuse), pixelBudget);
+    reuse = QImage();
+    return decodeOther(path, data, pixelBudget);
 }
 
 // Reads the whole file with one read; the message names what went wrong.
@@ -375,12 +465,25 @@ PictureLoader::Result PictureLoader::loadInto(const QString &path, QImage &&reus
     try {
         if (QString error = readFile(path, pixelBudget, data); !error.isEmpty())
             return failure(std::move(error));
-        if (looksLikeJpeg(data))
-            return decodeJpeg(path, data, std::move(reuse), pixelBudget);
-        reuse = QImage();
-        return decodeOther(path, data, pixelBudget);
+        return decodeBytes(path, data, std::move(reuse), pixelBudget);
     } catch (const std::bad_alloc &) {
         return failure(noMemory(path));
+    }
+}
+
+PictureLoader::Result PictureLoader::decode(const QByteArray &bytes, const QString &name,
+                                            QImage &&reuse, qint64 pixelBudget)
+{
+    try {
+        if (bytes.isEmpty())
+            return failure(QStringLiteral("Il file \"%1\" è vuoto.").arg(shown(name)));
+        if (bytes.size() > maxFileBytes(pixelBudget))
+            return failure(QStringLiteral("Il file \"%1\" è troppo grande per essere un'immagine.")
+                               .arg(shown(name)));
+        QByteArray data = bytes; // shares, never copies: nothing writes to it
+        return decodeBytes(name, data, std::move(reuse), pixelBudget);
+    } catch (const std::bad_alloc &) {
+        return failure(noMemory(name));
     }
 }
 

@@ -31,6 +31,11 @@ public:
     static Result loadInto(const QString &path, QImage &&reuse,
                            qint64 pixelBudget = DefaultPixelBudget);
 
+    // As loadInto(), for a file's bytes already in memory; name stands for
+    // the file in messages.
+    static Result decode(const QByteArray &bytes, const QString &name, QImage &&reuse = QImage(),
+                         qint64 pixelBudget = DefaultPixelBudget);
+
     // For a preview box: a JPEG is decoded at the smallest power-of-two
     // reduction that still covers atLeast, which skips most of the inverse
     // transform; anything TurboJPEG cannot decode that way is loaded whole.

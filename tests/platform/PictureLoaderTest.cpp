@@ -3,10 +3,12 @@
 #include "platform/JpegMarkers.h"
 #include "platform/PictureLoader.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QImageWriter>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 using namespace TestPictures;
@@ -302,4 +304,60 @@ TEST_F(PictureLoaderTest, LargePicturesInTurnNeverShareOrKeepStalePixels)
     ASSERT_TRUE(third.ok());
     EXPECT_GT(psnr(third.image, tall), 32.0);
     EXPECT_GT(psnr(second.image, two), 32.0);
+}
+
+namespace {
+
+long peakKilobytes()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+} // namespace
+
+TEST_F(PictureLoaderTest, FewBytesClaimingAHugePictureAreRefusedBeforeTheyCostItsMemory)
+{
+    // Small JPEGs whose frame header claims 12000 x 12000 pixels (576 MB).
+    QByteArray fake = jpeg(photoLike(32, 32), TJSAMP_420, 85);
+    const qsizetype sof = fake.indexOf(QByteArray("\xFF\xC0", 2));
+    ASSERT_GT(sof, 0);
+    for (int i : {5, 7}) {
+        fake[sof + i] = char(12000 >> 8);
+        fake[sof + i + 1] = char(12000 & 0xFF);
+    }
+    QByteArray progressive = jpeg(photoLike(32, 32), TJSAMP_420, 85, TJFLAG_PROGRESSIVE);
+    const qsizetype sof2 = progressive.indexOf(QByteArray("\xFF\xC2", 2));
+    ASSERT_GT(sof2, 0);
+    for (int i : {5, 7}) {
+        progressive[sof2 + i] = char(12000 >> 8);
+        progressive[sof2 + i + 1] = char(12000 & 0xFF);
+    }
+    // Padding after the end marker passes the length check, so the decoder
+    // itself has to stop where the data runs out.
+    const QByteArray padding(400'000, '\0');
+    const long before = peakKilobytes();
+    for (const QByteArray &bytes : {fake, progressive, fake + padding, progressive + padding})
+        refusal(write("fake.jpg", bytes));
+    EXPECT_LT(peakKilobytes() - before, 100 * 1024);
+}
+
+TEST_F(PictureLoaderTest, DeclaredLengthsPastTheEndOfTheFileAreRefusedBeforeReading)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(QImageWriter(&buffer, "png").write(photoLike(16, 16)));
+    const QByteArray png = buffer.data();
+    // A text chunk of a few bytes claiming 1.7 GB, ahead of the picture data.
+    QByteArray text("\x65\x54\x00\x00zTXtComment\0\0", 18);
+    text += QByteArray(60, 'x');
+    const QByteArray hostilePng = png.left(33) + text + png.mid(33);
+    QByteArray hostileIcon("\0\0\1\0\1\0", 6);
+    hostileIcon += QByteArray("\x10\x10\0\0\1\0\x20\0\0\0\0\x70\x16\0\0\0", 16); // 1.8 GB at 22
+    hostileIcon += QByteArray(40, '\0');
+    const long before = peakKilobytes();
+    for (const QByteArray &bytes : {hostilePng, hostileIcon})
+        EXPECT_TRUE(refusal(write("hostile.jpg", bytes)).contains(QStringLiteral("incompleta")));
+    EXPECT_LT(peakKilobytes() - before, 100 * 1024);
 }
