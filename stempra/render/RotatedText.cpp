@@ -3,6 +3,7 @@
 #include <QFontMetricsF>
 #include <QHash>
 #include <QPainter>
+#include <QPainterPath>
 #include <QTransform>
 
 #include <cmath>
@@ -100,6 +101,23 @@ QTransform turn(qint32 escapement)
     return t;
 }
 
+// The box of the text's outlines as drawn with its baseline at 0. The last
+// one is kept per thread: a drag changes the place, not the text.
+QRectF drawnOutline(const QFont &font, const QString &text)
+{
+    thread_local QFont lastFont;
+    thread_local QString lastText;
+    thread_local QRectF lastBox;
+    if (text != lastText || font != lastFont) {
+        QPainterPath path;
+        path.addText(QPointF(0, 0), font, text);
+        lastBox = path.boundingRect();
+        lastFont = font;
+        lastText = text;
+    }
+    return lastBox;
+}
+
 } // namespace
 
 const RotatedTextFont &rotatedTextFont(const QString &face, qint32 height, qint32 weight,
@@ -145,6 +163,8 @@ QRect rotatedTextBounds(const QString &text, float x, float y, const QString &fa
     // fallback faces), in the text's own frame with the cell's top at 0.
     QRectF local(0, 0, fm.horizontalAdvance(text), f.ascent + f.descent);
     local |= fm.boundingRect(text).translated(0, f.ascent);
+    // Glyph boxes miss marks the shaper stacks on a letter; the outlines do not.
+    local |= drawnOutline(f.font, text).translated(0, f.ascent);
     // Anti-aliasing, underline and glyphs whose outlines leave their boxes.
     const qreal margin = 2.0 + std::ceil(0.15 * (f.ascent + f.descent));
     local.adjust(-margin, -margin, margin, margin);

@@ -350,3 +350,28 @@ TEST(Compositor, ANullPictureIsReportedAsNotSigned)
     picture.fill(Qt::gray);
     EXPECT_TRUE(signInPlace(picture, SignatureSettings()));
 }
+
+TEST(Compositor, StackedCombiningMarksAreSignedWhole)
+{
+    // Marks piled on one letter (DejaVu stacks them) reach far above the cell.
+    const QImage clean = testPicture(320, 400);
+    SignatureSettings s = sample();
+    s.text = QStringLiteral("a") + QString(30, QChar(0x0304)) + QStringLiteral("b");
+    s.posY = 300;
+    for (const char *face : {"Arial", "DejaVu Sans"})
+        for (int rotation : {0, 30}) {
+            s.faceName = QString::fromLatin1(face);
+            s.rotation = rotation;
+            EXPECT_EQ(composeSignature(clean, s), reference(clean, s, expectedShadow(s)))
+                << face << rotation;
+            // Moved away again, the marks leave nothing behind.
+            Compositor c;
+            c.setClean(clean);
+            c.render(s);
+            SignatureSettings moved = s;
+            moved.posX += 40;
+            c.render(moved);
+            EXPECT_EQ(c.signedImage(), reference(clean, moved, expectedShadow(moved)))
+                << face << rotation;
+        }
+}
