@@ -30,6 +30,7 @@ void FolderSigning::run(const SignatureSettings &settings, const QSize &previewS
 
     BatchSigner::Options options;
     options.settings = settings;
+    options.placement = m_placement;
     options.previewSize = previewSize;
     options.keepLastPicture = true;
     const QString error = m_signer.start(folder, options);

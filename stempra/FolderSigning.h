@@ -8,6 +8,8 @@
 #include <QPointer>
 #include <QSize>
 
+#include <optional>
+
 class Dialogs;
 class SoundPlayer;
 class QWidget;
@@ -29,6 +31,9 @@ public:
     // an error instead (the progress bar's library is missing).
     void run(const SignatureSettings &settings, const QSize &previewSize,
              const QString &unavailable = QString());
+    // When set, each picture gets the signature's position and height from
+    // it and its own size; the window sets it before run().
+    void setPlacement(const std::optional<Placement> &placement) { m_placement = placement; }
 
     bool isRunning() const { return m_signer.isRunning(); }
     const BatchSigner &signer() const { return m_signer; }
@@ -54,4 +59,5 @@ private:
     SoundPlayer &m_sounds;
     QPointer<QWidget> m_window;
     BatchSigner m_signer;
+    std::optional<Placement> m_placement;
 };

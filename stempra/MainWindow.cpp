@@ -130,6 +130,8 @@ void MainWindow::connectHandlers()
     connect(ui->positionYScrollBar, &QScrollBar::valueChanged, this, &MainWindow::positionYChanged);
     connect(ui->actionTextColor, &QAction::triggered, this, &MainWindow::chooseTextColor);
     connect(ui->actionShadow, &QAction::triggered, this, &MainWindow::toggleShadow);
+    connect(ui->actionFitSignature, &QAction::toggled, this,
+            [this](bool on) { m_fitSignature = on; });
 
     const std::pair<QWidget *, const char *> hints[] = {
         {ui->openButton, "Apri immagine"},
@@ -280,6 +282,43 @@ void MainWindow::setCleanPicture(const QImage &picture)
         bakeFrame();
 }
 
+void MainWindow::setFitSignature(bool on)
+{
+    m_fitSignature = on;
+    m_ui->actionFitSignature->setChecked(on);
+}
+
+Placement MainWindow::placement() const
+{
+    return placementOf(m_settings, m_compositor.clean().size());
+}
+
+void MainWindow::keepSignatureLook(const QSize &previous)
+{
+    if (!m_fitSignature || previous.isEmpty())
+        return;
+    m_settings =
+        placeSignature(placementOf(m_settings, previous), m_settings, m_compositor.clean().size());
+}
+
+void MainWindow::followNewPicture()
+{
+    if (!m_fitSignature) {
+        // The bars clamp the position to the new picture, as they always did.
+        setPositionRanges();
+        return;
+    }
+    // The fitted settings lead: the bars show the nearest value they can
+    // and must not write it back.
+    Ui::MainWindow *ui = m_ui.get();
+    const QSignalBlocker size(ui->sizeScrollBar), x(ui->positionXScrollBar),
+        y(ui->positionYScrollBar);
+    setPositionRanges();
+    ui->sizeScrollBar->setValue(m_settings.glyphHeight);
+    ui->positionXScrollBar->setValue(m_settings.posX);
+    ui->positionYScrollBar->setValue(m_settings.posY);
+}
+
 void MainWindow::setPositionRanges()
 {
     // The unframed size, whether or not the frame is on.
@@ -336,10 +375,12 @@ void MainWindow::openPicture()
             m_dialogs->message(this, Dialogs::Icon::Error, loaded.error);
             return;
         }
+        const QSize previous = m_compositor.clean().size();
         setCleanPicture(loaded.image);
+        keepSignatureLook(previous);
     }
     fitLayoutToPicture();
-    setPositionRanges();
+    followNewPicture();
     renderSignature();
     m_ui->signFolderButton->setEnabled(true);
     m_ui->actionFrame->setEnabled(true);
@@ -647,6 +688,7 @@ void MainWindow::connectFolderSigning()
 {
     m_folderSigning = new FolderSigning(*m_dialogs, *m_sounds, this);
     const auto run = [this] {
+        m_folderSigning->setPlacement(m_fitSignature ? std::optional(placement()) : std::nullopt);
         m_folderSigning->run(m_settings, m_ui->previewLabel->size(), m_progressError);
     };
     connect(m_ui->signFolderButton, &QPushButton::clicked, this, run);
@@ -667,8 +709,10 @@ void MainWindow::connectFolderSigning()
     });
     // The last file of the folder becomes the current picture, signed.
     connect(m_folderSigning, &FolderSigning::pictureReady, this, [this](const QImage &clean) {
+        const QSize previous = m_compositor.clean().size();
         setCleanPicture(clean);
-        setPositionRanges();
+        keepSignatureLook(previous);
+        followNewPicture();
         renderSignature();
     });
     connect(m_folderSigning, &FolderSigning::progressFinished, this, [this] {

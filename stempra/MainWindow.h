@@ -4,6 +4,7 @@
 #include "platform/DataPaths.h"
 #include "platform/QtDocumentOpener.h"
 #include "render/Compositor.h"
+#include "render/Placement.h"
 #include "render/SignatureSettings.h"
 
 #include <QHash>
@@ -83,6 +84,13 @@ public:
     // Whether the clean picture has the frame baked in.
     bool frameApplied() const { return m_framed; }
 
+    // "Adatta la firma a ogni immagine": the signature keeps its place and
+    // size relative to each picture opened or signed in a folder.
+    bool fitSignature() const { return m_fitSignature; }
+    void setFitSignature(bool on);
+    // The signature on the current picture as a placement.
+    Placement placement() const;
+
     // The zoom viewer while it is loaded.
     ZoomViewer *viewer() const;
     // previewLabel's mouse press: the left button opens the zoom viewer with the
@@ -109,6 +117,9 @@ private:
     void fitLayoutToPicture();
     void setPositionRanges();
     void setCleanPicture(const QImage &picture);
+    void keepSignatureLook(const QSize &previous);
+    // Ranges and values of the bars for a picture just put in place.
+    void followNewPicture();
     void refreshPreview(const QRect &changed, bool whole);
     void queueKey(int key);
     void deliverQueuedKey();
@@ -154,6 +165,7 @@ private:
     QImage m_clean;
     QImage m_unframed;
     bool m_framed = false;
+    bool m_fitSignature = false;
     Compositor m_compositor;
     QSize m_cleanSize;
     QImage m_preview;
