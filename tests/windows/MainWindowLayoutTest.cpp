@@ -179,7 +179,7 @@ TEST_F(MainWindowFixture, MenuBarItemsShortcutsAndStates)
     EXPECT_EQ(menus[2]->text(), QStringLiteral("Modifica"));
     EXPECT_EQ(menus[3]->text(), QStringLiteral("Aiuto"));
     EXPECT_EQ(c.menuFile->actions().size(), 5);
-    EXPECT_EQ(c.menuEdit->actions().size(), 4);
+    EXPECT_EQ(c.menuEdit->actions().size(), 5);
     EXPECT_FALSE(c.actionDivider->isEnabled());
     EXPECT_TRUE(c.actionShadow->isChecked());
 }
