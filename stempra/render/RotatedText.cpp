@@ -184,7 +184,9 @@ QRectF rotatedTextInk(const QString &text, float x, float y, const QString &face
         return {};
     const RotatedTextFont &f = rotatedTextFont(face, height, weight, italic, underline, strikeOut);
     const QFontMetricsF fm(f.font);
-    QRectF local = fm.tightBoundingRect(text).translated(0, f.ascent);
+    // Glyph boxes miss marks the shaper stacks on a letter; the outlines do not.
+    QRectF local =
+        (fm.tightBoundingRect(text) | drawnOutline(f.font, text)).translated(0, f.ascent);
     if (underline != 0) {
         // The line runs under the whole advance, one line width thick.
         const qreal lw = qMax<qreal>(1.0, fm.lineWidth());

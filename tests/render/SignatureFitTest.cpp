@@ -15,18 +15,30 @@ struct InkCase
     bool underline;
     bool shadow;
     int height;
+    const char *face = "Arial";
+    // Marks stacked on one letter reach far above the cell.
+    bool stackedMarks = false;
 };
 
 const InkCase inkCases[] = {
-    {0, false, false, true, 24}, {0, true, true, true, 120},    {30, false, true, false, 60},
-    {90, true, false, true, 48}, {215, false, false, true, 80}, {0, false, true, false, 200},
+    {0, false, false, true, 24},
+    {0, true, true, true, 120},
+    {30, false, true, false, 60},
+    {90, true, false, true, 48},
+    {215, false, false, true, 80},
+    {0, false, true, false, 200},
     {333, true, true, true, 36},
+    {0, false, false, true, 40, "DejaVu Sans", true},
+    {30, false, false, true, 40, "Arial", true},
 };
 
 SignatureSettings inkSettings(const InkCase &c)
 {
     SignatureSettings s;
     s.text = QStringLiteral("© Foto Lia, jg_");
+    if (c.stackedMarks)
+        s.text = QStringLiteral("a") + QString(30, QChar(0x0304)) + QStringLiteral("b");
+    s.faceName = QString::fromLatin1(c.face);
     s.rotation = c.rotation;
     s.italic = c.italic;
     s.underline = c.underline;
