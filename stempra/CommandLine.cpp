@@ -1,18 +1,22 @@
 #include "CommandLine.h"
 
 #include "BatchSigner.h"
-#include "platform/JpegWriter.h"
-#include "platform/PictureLoader.h"
-#include "render/Compositor.h"
-#include "render/PictureFrame.h"
+#include "PictureListing.h"
+#include "platform/StopSignals.h"
 
 #include <QCommandLineParser>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLocale>
 #include <QRegularExpression>
 #include <QTextStream>
 
+#include <csignal>
 #include <cstdio>
 #include <unistd.h>
 
@@ -211,71 +215,227 @@ bool nothingToRead(const QString &, Request &, QString *)
     return true;
 }
 
-int signFolder(const CommandLine::Request &request, QTextStream &out, QTextStream &err,
-               bool progressLine)
+QString statusName(BatchSigner::Status status)
+{
+    switch (status) {
+    case BatchSigner::Status::Signed:
+        return QStringLiteral("signed");
+    case BatchSigner::Status::Clipped:
+        return QStringLiteral("clipped");
+    case BatchSigner::Status::Failed:
+        return QStringLiteral("failed");
+    case BatchSigner::Status::Skipped:
+    case BatchSigner::Status::Pending:
+        break;
+    }
+    return QStringLiteral("skipped");
+}
+
+// One JSON object per line and per input, written as each is done, so that
+// a run stopped half way still accounts for what it did.
+class Report
+{
+public:
+    bool open(const QString &path)
+    {
+        if (path == QStringLiteral("-"))
+            return m_file.open(stdout, QIODevice::WriteOnly);
+        m_file.setFileName(path);
+        return m_file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    }
+    bool isOpen() const { return m_file.isOpen(); }
+    void add(const BatchSigner &signer, int index)
+    {
+        if (!m_file.isOpen())
+            return;
+        const PictureListing::Item &item = signer.items().at(index);
+        const BatchSigner::Status status = signer.status(index);
+        QString reason = signer.reason(index);
+        if (status == BatchSigner::Status::Pending)
+            reason = QStringLiteral("firma interrotta");
+        const QJsonObject line{
+            {QStringLiteral("path"), PictureListing::shown(item.source)},
+            {QStringLiteral("output"), PictureListing::shown(item.output)},
+            {QStringLiteral("status"), statusName(status)},
+            {QStringLiteral("reason"), reason},
+            {QStringLiteral("ms"), signer.milliseconds(index)},
+        };
+        m_file.write(QJsonDocument(line).toJson(QJsonDocument::Compact) + '\n');
+        m_file.flush();
+    }
+
+private:
+    QFile m_file;
+};
+
+// "Firmate 120 di 1000 · 35,2 immagini/s · 0:25 alla fine", redrawn in place
+// on a terminal at most a few times a second.
+class ProgressLine
+{
+public:
+    explicit ProgressLine(QTextStream &err) : m_err(err) { m_clock.start(); }
+    void show(int done, int total)
+    {
+        const qint64 now = m_clock.elapsed();
+        if (done < total && now - m_shownAt < 200)
+            return;
+        m_shownAt = now;
+        const double rate = now > 0 ? done * 1000.0 / double(now) : 0.0;
+        QString left = QStringLiteral("--:--");
+        if (rate > 0) {
+            const qint64 seconds = qint64((total - done) / rate + 0.5);
+            left = QStringLiteral("%1:%2")
+                       .arg(seconds / 60)
+                       .arg(seconds % 60, 2, 10, QLatin1Char('0'));
+        }
+        m_err << QStringLiteral("\r\033[KFirmate %1 di %2 · %3 immagini/s · %4 alla fine")
+                     .arg(done)
+                     .arg(total)
+                     .arg(QLocale(QLocale::Italian).toString(rate, 'f', 1), left)
+              << Qt::flush;
+        m_shown = true;
+    }
+    void clear()
+    {
+        if (m_shown)
+            m_err << QStringLiteral("\r\033[K") << Qt::flush;
+    }
+
+private:
+    QTextStream &m_err;
+    QElapsedTimer m_clock;
+    qint64 m_shownAt = -1000;
+    bool m_shown = false;
+};
+
+// One path per line; names that are not valid UTF-8 are kept, marked.
+bool readList(const QString &path, QStringList *paths, QString *error)
+{
+    QFile file;
+    const bool ok = path == QStringLiteral("-")
+                        ? file.open(stdin, QIODevice::ReadOnly)
+                        : (file.setFileName(path), file.open(QIODevice::ReadOnly));
+    if (!ok) {
+        *error = QStringLiteral("Impossibile leggere l'elenco dei file \"%1\".")
+                     .arg(QDir::toNativeSeparators(path));
+        return false;
+    }
+    for (QByteArray line : file.readAll().split('\n')) {
+        if (line.endsWith('\r'))
+            line.chop(1);
+        if (line.isEmpty())
+            continue;
+        *paths << CommandLine::nameFromBytes(line);
+    }
+    return true;
+}
+
+int signBatch(const CommandLine::Request &request, QTextStream &out, QTextStream &err,
+              bool progressLine)
 {
     BatchSigner signer;
     BatchSigner::Options options;
     options.settings = request.settings;
     options.quality = request.quality;
     options.placement = request.placement;
-    if (progressLine) {
-        QObject::connect(&signer, &BatchSigner::fileDone, &signer, [&](int index) {
-            err << QStringLiteral("\r\033[KFirma in corso: %1 di %2  %3")
-                       .arg(index + 1)
-                       .arg(signer.fileCount())
-                       .arg(signer.fileNames().at(index))
-                << Qt::flush;
-        });
+    options.workers = request.jobs;
+    options.outputFolder = request.outDir;
+    options.choice.recursive = request.recursive;
+    options.choice.jpeg = request.jpeg;
+    options.skipExisting = request.skipExisting;
+
+    Report report;
+    if (!request.report.isEmpty() && !report.open(request.report)) {
+        err << QStringLiteral("Errore: impossibile scrivere il rapporto \"%1\".")
+                   .arg(QDir::toNativeSeparators(request.report))
+            << Qt::endl;
+        return CommandLine::SomeFailed;
     }
-    const QString problem = signer.start(request.input, options);
+
+    QString problem;
+    using Job = CommandLine::Request::Job;
+    if (request.job == Job::SignFolder) {
+        problem = signer.start(request.input, options);
+    } else if (request.job == Job::SignOne) {
+        PictureListing::Item item;
+        item.source = request.input;
+        item.output = request.output;
+        item.name = PictureListing::shown(request.input);
+        item.outputMayBeLink = true;
+        item.problem = PictureListing::problemWith(request.input, &item.device, &item.inode);
+        problem = signer.start(QList<PictureListing::Item>{item}, options);
+    } else {
+        QStringList paths = request.inputs;
+        if (!request.filesFrom.isEmpty() && !readList(request.filesFrom, &paths, &problem)) {
+            err << problem << Qt::endl;
+            return CommandLine::SomeFailed;
+        }
+        problem = paths.isEmpty()
+                      ? QStringLiteral("Nessuna immagine da firmare nell'elenco.")
+                      : signer.start(PictureListing::fromPaths(paths, request.outDir), options);
+    }
     if (!problem.isEmpty()) {
         err << problem << Qt::endl;
         return CommandLine::SomeFailed;
     }
+
+    StopSignals stopSignals;
+    QObject::connect(&stopSignals, &StopSignals::stopRequested, &signer, &BatchSigner::requestStop);
+    ProgressLine progress(err);
+    QObject::connect(&signer, &BatchSigner::fileDone, &signer, [&](int index) {
+        report.add(signer, index);
+        if (progressLine)
+            progress.show(index + 1, signer.fileCount());
+    });
     signer.waitForFinished();
-    if (progressLine && signer.fileCount() > 0)
-        err << QStringLiteral("\r\033[K") << Qt::flush;
+    progress.clear();
+    for (int i = signer.doneCount(); i < signer.fileCount(); ++i)
+        report.add(signer, i);
 
-    const QList<BatchSigner::Failure> failed = signer.failures();
-    for (const BatchSigner::Failure &f : failed)
-        err << QStringLiteral("Errore: %1: %2").arg(f.fileName, f.reason) << Qt::endl;
-    out << QStringLiteral("Immagini firmate: %1 su %2, nella cartella \"%3\".")
-               .arg(signer.writtenCount())
-               .arg(signer.fileCount())
-               .arg(QDir::toNativeSeparators(signer.signFolder()))
-        << Qt::endl;
-    return failed.isEmpty() ? CommandLine::Done : CommandLine::SomeFailed;
-}
-
-int signOne(const CommandLine::Request &request, QTextStream &out, QTextStream &err)
-{
-    PictureLoader::Result loaded = PictureLoader::load(request.input);
-    if (!loaded.ok()) {
-        err << QStringLiteral("Errore: ") << loaded.error << Qt::endl;
-        return CommandLine::SomeFailed;
-    }
-    QImage picture = std::move(loaded.image);
-    if (request.settings.frameOn)
-        picture = framePicture(picture, request.settings.frameWidth, request.settings.frameColor);
-    const SignatureSettings settings =
-        request.placement ? placeSignature(*request.placement, request.settings, picture.size())
-                          : request.settings;
-    if (picture.isNull() || !signInPlace(picture, settings)) {
-        err << QStringLiteral("Errore: memoria insufficiente per firmare \"%1\".")
-                   .arg(QDir::toNativeSeparators(request.input))
+    if (request.job == Job::SignOne) {
+        if (signer.status(0) == BatchSigner::Status::Failed) {
+            err << QStringLiteral("Errore: ") << signer.reason(0) << Qt::endl;
+        } else if (signer.writtenCount() == 1) {
+            if (signer.status(0) == BatchSigner::Status::Clipped)
+                err << QStringLiteral("Attenzione: %1: %2")
+                           .arg(signer.fileNames().first(), signer.reason(0))
+                    << Qt::endl;
+            out << QStringLiteral("Immagine firmata salvata in \"%1\".")
+                       .arg(QDir::toNativeSeparators(request.output))
+                << Qt::endl;
+        } else if (signer.status(0) == BatchSigner::Status::Skipped) {
+            out << QStringLiteral("Il file \"%1\" esiste già: lasciato com'era.")
+                       .arg(QDir::toNativeSeparators(request.output))
+                << Qt::endl;
+        }
+    } else {
+        const QList<BatchSigner::Failure> failed = signer.failures();
+        if (!signer.outputProblem().isEmpty() && !failed.isEmpty())
+            err << signer.outputProblem() << Qt::endl;
+        for (const BatchSigner::Failure &f : failed)
+            err << QStringLiteral("Errore: %1: %2").arg(f.fileName, f.reason) << Qt::endl;
+        for (const BatchSigner::Failure &f : signer.clipped())
+            err << QStringLiteral("Attenzione: %1: %2").arg(f.fileName, f.reason) << Qt::endl;
+        out << QStringLiteral("Immagini firmate: %1 su %2, nella cartella \"%3\".")
+                   .arg(signer.writtenCount())
+                   .arg(signer.fileCount())
+                   .arg(QDir::toNativeSeparators(signer.outputFolder()))
             << Qt::endl;
-        return CommandLine::SomeFailed;
+        if (const int kept = signer.count(BatchSigner::Status::Skipped); kept > 0)
+            out << QStringLiteral("Copie già presenti, lasciate com'erano: %1.").arg(kept)
+                << Qt::endl;
     }
-    const QString error = JpegWriter().save(picture, request.output, request.quality);
-    if (!error.isEmpty()) {
-        err << QStringLiteral("Errore: ") << error << Qt::endl;
-        return CommandLine::SomeFailed;
+    if (const int number = stopSignals.received(); number != 0) {
+        err << QStringLiteral("Firma interrotta (%1): %2 immagini su %3 non sono state "
+                              "iniziate.")
+                   .arg(number == SIGINT ? QStringLiteral("SIGINT") : QStringLiteral("SIGTERM"))
+                   .arg(signer.fileCount() - signer.doneCount())
+                   .arg(signer.fileCount())
+            << Qt::endl;
+        return 128 + number;
     }
-    out << QStringLiteral("Immagine firmata salvata in \"%1\".")
-               .arg(QDir::toNativeSeparators(request.output))
-        << Qt::endl;
-    return CommandLine::Done;
+    const bool whole = signer.failures().isEmpty() && signer.clipped().isEmpty();
+    return whole ? CommandLine::Done : CommandLine::SomeFailed;
 }
 
 } // namespace
@@ -293,9 +453,9 @@ const QList<CommandLine::Option> &CommandLine::options()
          }},
         {{QStringLiteral("sign")},
          QStringLiteral("FILE"),
-         QStringLiteral("firma una sola immagine (con --out)"),
+         QStringLiteral("firma l'immagine FILE (con --out), o più immagini (con --out-dir)"),
          [](const QString &value, Request &r, QString *) {
-             r.input = value;
+             r.inputs << value;
              return true;
          }},
         {{QStringLiteral("out")},
@@ -305,6 +465,48 @@ const QList<CommandLine::Option> &CommandLine::options()
              r.output = value;
              return true;
          }},
+        {{QStringLiteral("out-dir")},
+         QStringLiteral("CARTELLA"),
+         QStringLiteral("la cartella delle copie (predefinita: \"sign\" dentro la cartella)"),
+         [](const QString &value, Request &r, QString *error) {
+             if (value.isEmpty()) {
+                 *error = QStringLiteral("Indicare la cartella dopo --out-dir.");
+                 return false;
+             }
+             r.outDir = value;
+             return true;
+         }},
+        {{QStringLiteral("files-from")},
+         QStringLiteral("ELENCO"),
+         QStringLiteral("firma i file elencati in ELENCO, uno per riga (\"-\": standard input)"),
+         [](const QString &value, Request &r, QString *) {
+             r.filesFrom = value;
+             return true;
+         }},
+        {{QStringLiteral("recursive")},
+         QString(),
+         QStringLiteral("anche le sotto-cartelle, riprodotte nella cartella delle copie"),
+         [](const QString &, Request &r, QString *) { return r.recursive = true; }},
+        {{QStringLiteral("jpeg")},
+         QString(),
+         QStringLiteral("anche i file \"*.jpeg\""),
+         [](const QString &, Request &r, QString *) { return r.jpeg = true; }},
+        {{QStringLiteral("skip-existing")},
+         QString(),
+         QStringLiteral("lascia com'è una copia che esiste già (per riprendere un lavoro)"),
+         [](const QString &, Request &r, QString *) { return r.skipExisting = true; }},
+        {{QStringLiteral("report")},
+         QStringLiteral("FILE"),
+         QStringLiteral("scrive in FILE una riga JSON per ogni immagine (\"-\": standard output)"),
+         [](const QString &value, Request &r, QString *) {
+             r.report = value;
+             return true;
+         }},
+        {{QStringLiteral("jobs")},
+         QStringLiteral("N"),
+         QStringLiteral("immagini firmate insieme, da 1 a 256 (predefinito: una per processore, "
+                        "quante ne stanno in memoria)"),
+         intInto("--jobs", 1, 256, &Request::jobs)},
         {{QStringLiteral("text")},
          QStringLiteral("TESTO"),
          QStringLiteral("testo della firma (al massimo 36 caratteri; vuoto: nessuna firma)"),
@@ -385,6 +587,87 @@ const QList<CommandLine::Option> &CommandLine::options()
     return table;
 }
 
+namespace {
+
+// Which job the options ask for, and whether they go together.
+bool chooseJob(Request &r, QString *error)
+{
+    auto fail = [error](const QString &message) {
+        *error = message;
+        return false;
+    };
+    const bool folder = r.has(QStringLiteral("sign-folder"));
+    const bool pictures = r.has(QStringLiteral("sign"));
+    const bool list = r.has(QStringLiteral("files-from"));
+    if (r.has(QStringLiteral("help"))) {
+        r.job = Request::Job::Help;
+        return true;
+    }
+    if (r.has(QStringLiteral("version"))) {
+        r.job = Request::Job::Version;
+        return true;
+    }
+    if (folder && pictures && !list)
+        return fail(QStringLiteral("Usare --sign-folder oppure --sign, non tutti e due."));
+    if (int(folder) + int(pictures) + int(list) > 1)
+        return fail(QStringLiteral("Usare una sola tra --sign-folder, --sign e --files-from."));
+    for (const char *option : {"recursive", "jpeg"})
+        if (r.has(QLatin1String(option)) && !folder)
+            return fail(
+                QStringLiteral("--%1 vale solo con --sign-folder.").arg(QLatin1String(option)));
+    if (r.has(QStringLiteral("out")) && r.has(QStringLiteral("out-dir")))
+        return fail(QStringLiteral("Usare --out per un solo file oppure --out-dir per una "
+                                   "cartella, non tutti e due."));
+    if (folder) {
+        if (r.has(QStringLiteral("out")))
+            return fail(QStringLiteral("--out vale solo con --sign: le copie firmate di una "
+                                       "cartella vanno nella sua sotto-cartella \"sign\" o in "
+                                       "quella indicata con --out-dir."));
+        if (r.input.isEmpty())
+            return fail(QStringLiteral("Indicare la cartella dopo --sign-folder."));
+        r.job = Request::Job::SignFolder;
+        return true;
+    }
+    if (list) {
+        if (!r.has(QStringLiteral("out-dir")) || r.filesFrom.isEmpty())
+            return fail(QStringLiteral("Con --files-from servono l'elenco dei file e --out-dir "
+                                       "con la cartella delle copie."));
+        r.job = Request::Job::SignFiles;
+        return true;
+    }
+    if (pictures) {
+        if (r.inputs.contains(QString()))
+            return fail(QStringLiteral("Indicare il file dopo --sign."));
+        if (r.has(QStringLiteral("out-dir"))) {
+            r.job = Request::Job::SignFiles;
+            return true;
+        }
+        if (r.inputs.size() > 1)
+            return fail(QStringLiteral("Per firmare più file con --sign serve --out-dir con la "
+                                       "cartella delle copie."));
+        if (!r.has(QStringLiteral("out")) || r.output.isEmpty())
+            return fail(QStringLiteral("Con --sign servono il file di partenza e --out con il "
+                                       "file da scrivere."));
+        r.input = r.inputs.first();
+        // The photograph itself is never replaced by its signed copy.
+        if (sameFile(r.input, r.output))
+            return fail(QStringLiteral("Il file da scrivere coincide con il file di partenza "
+                                       "\"%1\".")
+                            .arg(QDir::toNativeSeparators(r.input)));
+        r.job = Request::Job::SignOne;
+        return true;
+    }
+    return fail(QStringLiteral("Indicare --sign-folder CARTELLA oppure --sign FILE --out FILE."));
+}
+
+} // namespace
+
+QString CommandLine::nameFromBytes(const QByteArray &bytes)
+{
+    const QString name = QFile::decodeName(bytes);
+    return QFile::encodeName(name) == bytes ? name : PictureListing::undecodable(bytes);
+}
+
 bool CommandLine::requested(int argc, char **argv)
 {
     for (int i = 1; i < argc; ++i) {
@@ -401,7 +684,7 @@ int CommandLine::exec(int argc, char **argv)
     // out of the list even where they are the value of one of ours.
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
-        arguments << QString::fromLocal8Bit(argv[i]);
+        arguments << nameFromBytes(argv[i]);
 
     // Text drawing needs the fonts of a GUI application, not a screen.
     if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
@@ -433,12 +716,6 @@ bool CommandLine::parse(const QStringList &arguments, Request *request, QString 
         *error = parseError(arguments, parser.errorText());
         return false;
     }
-    if (!parser.positionalArguments().isEmpty()) {
-        *error = QStringLiteral("Opzione sconosciuta: \"%1\".")
-                     .arg(parser.positionalArguments().first());
-        return false;
-    }
-
     Request r;
     for (const Option &o : options()) {
         const QString &name = o.names.first();
@@ -466,41 +743,19 @@ bool CommandLine::parse(const QStringList &arguments, Request *request, QString 
     if (anchored)
         r.placement = anchoredPlacement(r.anchor, r.marginPct, r.sizePct);
 
-    if (r.has(QStringLiteral("help"))) {
-        r.job = Request::Job::Help;
-    } else if (r.has(QStringLiteral("version"))) {
-        r.job = Request::Job::Version;
-    } else if (r.has(QStringLiteral("sign-folder")) && r.has(QStringLiteral("sign"))) {
-        *error = QStringLiteral("Usare --sign-folder oppure --sign, non tutti e due.");
-        return false;
-    } else if (r.has(QStringLiteral("sign-folder"))) {
-        if (r.has(QStringLiteral("out"))) {
-            *error = QStringLiteral("--out vale solo con --sign: le copie firmate di una cartella "
-                                    "vanno nella sua sotto-cartella \"sign\".");
+    // Names after the options are more pictures for --sign (as a shell's
+    // "*.jpg" gives them).
+    if (!parser.positionalArguments().isEmpty()) {
+        if (!r.has(QStringLiteral("sign")) || r.has(QStringLiteral("help")) ||
+            r.has(QStringLiteral("version"))) {
+            *error = QStringLiteral("Opzione sconosciuta: \"%1\".")
+                         .arg(parser.positionalArguments().first());
             return false;
         }
-        if (r.input.isEmpty()) {
-            *error = QStringLiteral("Indicare la cartella dopo --sign-folder.");
-            return false;
-        }
-        r.job = Request::Job::SignFolder;
-    } else if (r.has(QStringLiteral("sign"))) {
-        if (!r.has(QStringLiteral("out")) || r.output.isEmpty() || r.input.isEmpty()) {
-            *error = QStringLiteral("Con --sign servono il file di partenza e --out con il file "
-                                    "da scrivere.");
-            return false;
-        }
-        // The photograph itself is never replaced by its signed copy.
-        if (sameFile(r.input, r.output)) {
-            *error = QStringLiteral("Il file da scrivere coincide con il file di partenza \"%1\".")
-                         .arg(QDir::toNativeSeparators(r.input));
-            return false;
-        }
-        r.job = Request::Job::SignOne;
-    } else {
-        *error = QStringLiteral("Indicare --sign-folder CARTELLA oppure --sign FILE --out FILE.");
-        return false;
+        r.inputs << parser.positionalArguments();
     }
+    if (!chooseJob(r, error))
+        return false;
     *request = r;
     return true;
 }
@@ -523,9 +778,9 @@ int CommandLine::run(const QStringList &arguments, QTextStream &out, QTextStream
         out << QStringLiteral("stempra %1").arg(QStringLiteral(STEMPRA_VERSION)) << Qt::endl;
         return Done;
     case Request::Job::SignFolder:
-        return signFolder(request, out, err, progressLine);
     case Request::Job::SignOne:
-        return signOne(request, out, err);
+    case Request::Job::SignFiles:
+        return signBatch(request, out, err, progressLine);
     case Request::Job::None:
         break;
     }
@@ -537,9 +792,13 @@ QString CommandLine::usage()
     QString text = QStringLiteral(
         "Uso: stempra --sign-folder CARTELLA [opzioni]\n"
         "     stempra --sign FILE --out FILE [opzioni]\n"
+        "     stempra --sign FILE... --out-dir CARTELLA [opzioni]\n"
+        "     stempra --files-from ELENCO --out-dir CARTELLA [opzioni]\n"
         "\n"
         "Firma tutte le immagini \"*.jpg\" di CARTELLA nella sotto-cartella \"sign\",\n"
-        "oppure una sola immagine nel file indicato con --out.\n"
+        "oppure una sola immagine nel file indicato con --out, oppure le immagini\n"
+        "indicate nella cartella --out-dir (un percorso relativo vi conserva le sue\n"
+        "sotto-cartelle). Le copie sono scritte per intero o per niente.\n"
         "\n"
         "Opzioni:\n");
     constexpr int Column = 21;
@@ -554,7 +813,9 @@ QString CommandLine::usage()
         text += o.help + QLatin1Char('\n');
     }
     text += QStringLiteral("\n"
-                           "Codici di uscita: 0 tutto scritto, 1 qualche immagine non firmata,\n"
-                           "2 opzione o valore non valido (nulla viene scritto).\n");
+                           "Codici di uscita: 0 tutto scritto, 1 qualche immagine non firmata o\n"
+                           "con la firma che esce dall'immagine, 2 opzione o valore non valido\n"
+                           "(nulla viene scritto), 130 o 143 interrotto da SIGINT o SIGTERM\n"
+                           "(le immagini in corso sono finite, nessun file a metà).\n");
     return text;
 }

@@ -22,7 +22,10 @@ public:
     {
         Done = 0,
         SomeFailed = 1,
-        BadUsage = 2
+        BadUsage = 2,
+        // Stopped by SIGINT or SIGTERM: 128 + the signal's number.
+        Interrupted = 130,
+        Terminated = 143
     };
 
     struct Request
@@ -33,11 +36,20 @@ public:
             Help,
             Version,
             SignFolder,
-            SignOne
+            SignOne,
+            SignFiles // several pictures, or a list, into --out-dir
         };
         Job job = Job::None;
         QString input; // the folder or the picture
         QString output;
+        QStringList inputs; // the pictures given to --sign
+        QString outDir;
+        QString filesFrom; // a list of pictures, "-" for standard input
+        bool recursive = false;
+        bool jpeg = false;
+        bool skipExisting = false;
+        QString report;
+        int jobs = 0; // 0: one per core, within memory
         SignatureSettings settings;
         int quality = 90;
         // --anchor, --margin and --size-pct: the signature placed on each
@@ -85,4 +97,8 @@ public:
                    bool progressLine = false);
 
     static QString usage();
+
+    // An argument or listed name as a QString; bytes that are not valid
+    // UTF-8 are kept escaped and marked (see PictureListing).
+    static QString nameFromBytes(const QByteArray &bytes);
 };

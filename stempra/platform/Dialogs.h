@@ -11,7 +11,11 @@ class QWidget;
 class Dialogs
 {
 public:
-    enum class Icon { Information, Error };
+    enum class Icon
+    {
+        Information,
+        Error
+    };
 
     virtual ~Dialogs() = default;
 

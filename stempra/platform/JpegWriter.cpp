@@ -1,6 +1,7 @@
 #include "platform/JpegWriter.h"
 
 #include "platform/Dialogs.h"
+#include "platform/InFlightFiles.h"
 #include "platform/QtDialogs.h"
 
 #include <QDir>
@@ -132,6 +133,12 @@ QString JpegWriter::save(const QImage &picture, const QString &path, int quality
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return cannotSave(path, reasonFor(file, path));
+    // Where the temporary has a name, a program stopped at once removes it.
+    struct InFlight
+    {
+        int slot;
+        ~InFlight() { InFlightFiles::release(slot); }
+    } inFlight{InFlightFiles::hold(file.handle())};
     const qint64 total = qint64(size) + segments.size();
     qint64 budget = m_failAfter >= 0 && m_failAfter < total ? m_failAfter : total;
     qint64 written = 0;

@@ -53,12 +53,18 @@ struct Window
         if (!folder.isNull())
             dialogs.folderAnswers.enqueue(folder);
         QSignalSpy done(&signing, &FolderSigning::progressFinished);
-        signing.run(SignatureSettings{}, QSize(32, 24), unavailable);
+        signing.run(settings, QSize(32, 24), unavailable);
         if (signing.isRunning()) {
             ASSERT_TRUE(done.count() > 0 || done.wait(20000));
         }
     }
 
+    // No text: the signature's fit on these small pictures is another test's.
+    SignatureSettings settings = [] {
+        SignatureSettings s;
+        s.text.clear();
+        return s;
+    }();
     QWidget widget;
     ScriptedDialogs dialogs;
     RecordingSoundPlayer sounds;
@@ -109,7 +115,7 @@ TEST(BatchFolderSigning, DrivesTheBarAndPreviewWithTheWindowDisabledThenReports)
     EXPECT_EQ(w.dialogs.messages[0].text, Success);
 }
 
-TEST(BatchFolderSigning, OneFileAndNoFileGiveTheBarMaximaZeroAndMinusOne)
+TEST(BatchFolderSigning, OneFileGivesTheBarMaximumZeroAndNoFileAMessage)
 {
     QTemporaryDir one;
     ASSERT_TRUE(plain(40, 30, 0xff102030).save(one.filePath("only.jpg")));
@@ -117,14 +123,14 @@ TEST(BatchFolderSigning, OneFileAndNoFileGiveTheBarMaximaZeroAndMinusOne)
     w.run(one.path());
     EXPECT_EQ(w.events, (QStringList{"max 0", "value 0", "picture 40x30", "hide"}));
 
+    // A folder with nothing to sign says so, and gets no "sign".
     QTemporaryDir none;
     Window e;
     e.run(none.path());
-    // No picture to show: the window keeps its own.
-    EXPECT_EQ(e.events, (QStringList{"max -1", "hide"}));
-    EXPECT_TRUE(QFileInfo(none.filePath("sign")).isDir());
+    EXPECT_TRUE(e.events.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(none.filePath("sign")));
     ASSERT_EQ(e.dialogs.messages.size(), 1);
-    EXPECT_EQ(e.dialogs.messages[0].text, Success);
+    EXPECT_TRUE(e.dialogs.messages[0].text.contains("non contiene immagini da firmare"));
     EXPECT_TRUE(e.widget.isEnabled());
 }
 

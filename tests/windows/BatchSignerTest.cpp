@@ -76,14 +76,23 @@ QByteArray singlePath(const QString &path, const SignatureSettings &settings, in
 SignatureSettings visibleSettings()
 {
     SignatureSettings s;
-    s.text = QStringLiteral("Firma di prova");
-    s.glyphHeight = 30;
-    s.pointSize = 30;
+    // Shows whole on every picture of these tests (at least 72 x 64).
+    s.text = QStringLiteral("Firma");
+    s.glyphHeight = 24;
+    s.pointSize = 24;
     s.textColor = QColor(200, 30, 30);
     s.rotation = 30;
-    s.posX = 10;
-    s.posY = 60;
+    s.posX = 4;
+    s.posY = 40;
     return s;
+}
+
+// The signature's fit does not matter to a test with these.
+BatchSigner::Options textless()
+{
+    BatchSigner::Options options;
+    options.settings.text.clear();
+    return options;
 }
 
 struct BatchRun
@@ -115,9 +124,9 @@ TEST(BatchSigner, TakesOnlyJpgOfAnyCaseKeepsNamesAndLeavesSourcesAlone)
 {
     QTemporaryDir dir;
     const QString d = dir.path();
-    writeJpeg(d + "/a.jpg", photo(64, 48, 1));
-    writeJpeg(d + "/B.JPG", photo(48, 64, 2));
-    writeJpeg(d + "/c d.Jpg", photo(40, 40, 3));
+    writeJpeg(d + "/a.jpg", photo(80, 64, 1));
+    writeJpeg(d + "/B.JPG", photo(72, 80, 2));
+    writeJpeg(d + "/c d.Jpg", photo(72, 72, 3));
     writeJpeg(d + "/e.jpeg", photo(40, 40, 4));
     writeJpeg(d + "/f.png.jpg.png", photo(40, 40, 5));
     writeJpeg(d + "/.hidden.jpg", photo(40, 40, 6));
@@ -142,7 +151,7 @@ TEST(BatchSigner, TakesOnlyJpgOfAnyCaseKeepsNamesAndLeavesSourcesAlone)
     EXPECT_EQ(run.done, (QList<int>{0, 1, 2})); // in order, once each
     EXPECT_EQ(QDir(d + "/sign").entryList(QDir::Files | QDir::Hidden, QDir::Name),
               (QStringList{"B.JPG", "a.jpg", "c d.Jpg"}));
-    EXPECT_EQ(QImage(d + "/sign/B.JPG").size(), QSize(48, 64));
+    EXPECT_EQ(QImage(d + "/sign/B.JPG").size(), QSize(72, 80));
     EXPECT_FALSE(QFileInfo::exists(d + "/sub/sign"));
     EXPECT_EQ(folderDigest(d), before);
     EXPECT_EQ(folderDigest(d + "/sub"), beforeSub);
@@ -186,18 +195,19 @@ TEST(BatchSigner, CopiesEqualTheSinglePictureSaveAtQuality90)
     }
 }
 
-TEST(BatchSigner, FolderWithoutPicturesGetsSignAndTheSuccessMessage)
+TEST(BatchSigner, FolderWithoutPicturesSaysSoAndGetsNoSign)
 {
     QTemporaryDir dir;
     writeBytes(dir.filePath("notes.txt"), "x");
+    ASSERT_TRUE(QDir(dir.path()).mkdir("folder.jpg"));
     BatchSigner signer;
-    const BatchRun run = runBatch(signer, dir.path(), {});
-    EXPECT_TRUE(run.finished);
-    EXPECT_TRUE(run.done.isEmpty());
-    EXPECT_TRUE(QFileInfo(dir.filePath("sign")).isDir());
-    EXPECT_TRUE(QDir(dir.filePath("sign")).isEmpty());
-    EXPECT_EQ(signer.fileCount(), 0);
-    EXPECT_EQ(signer.finalMessage(), Success);
+    QSignalSpy finished(&signer, &BatchSigner::finished);
+    const QString error = signer.start(dir.path(), {});
+    EXPECT_TRUE(error.contains("non contiene immagini da firmare")) << error.toStdString();
+    EXPECT_FALSE(signer.isRunning());
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("sign")));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(finished.count(), 0);
 }
 
 TEST(BatchSigner, ExistingSignIsReusedAndItsCopiesOverwritten)
@@ -210,7 +220,7 @@ TEST(BatchSigner, ExistingSignIsReusedAndItsCopiesOverwritten)
     writeBytes(d + "/sign/keep.txt", "mine");
 
     BatchSigner signer;
-    const BatchRun run = runBatch(signer, d, {});
+    const BatchRun run = runBatch(signer, d, textless());
     EXPECT_EQ(run.done, QList<int>{0});
     EXPECT_TRUE(signer.succeeded());
     EXPECT_EQ(QImage(d + "/sign/a.jpg").size(), QSize(50, 40));
@@ -219,7 +229,7 @@ TEST(BatchSigner, ExistingSignIsReusedAndItsCopiesOverwritten)
     // A second run rewrites the same copies.
     writeBytes(d + "/sign/a.jpg", "stale");
     BatchSigner again;
-    runBatch(again, d, {});
+    runBatch(again, d, textless());
     EXPECT_EQ(QImage(d + "/sign/a.jpg").size(), QSize(50, 40));
 }
 

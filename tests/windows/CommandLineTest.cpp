@@ -175,7 +175,7 @@ TEST(CommandLine, SignsAFolderAndReportsFailuresWithCode1)
     ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
     broken.write("no picture here");
     broken.close();
-    o = runArgs({"--sign-folder", d});
+    o = runArgs({"--sign-folder", d, "--text", "Ciao"});
     EXPECT_EQ(o.code, CommandLine::SomeFailed);
     EXPECT_TRUE(o.err.contains("broken.jpg")) << o.err.toStdString();
     EXPECT_FALSE(o.err.contains("good.jpg"));
@@ -190,13 +190,13 @@ TEST(CommandLine, SignsOnePictureAsTheWindowWould)
 {
     QTemporaryDir dir;
     const QString in = dir.filePath("in.jpg");
-    ASSERT_TRUE(texture(90, 70).save(in));
+    ASSERT_TRUE(texture(180, 140).save(in));
     const QString out = dir.filePath("firmata finale");
 
-    const Outcome o = runArgs({"--sign",  in,   "--out",         out,       "--text",    "Stempra",
-                               "--size",  "30", "--angle",       "45",      "--x",       "20",
-                               "--y",     "50", "--color",       "#FF0000", "--opacity", "128",
-                               "--frame", "6",  "--frame-color", "#0000FF", "--quality", "80"});
+    const Outcome o = runArgs({"--sign",  in,    "--out",         out,       "--text",    "Stempra",
+                               "--size",  "30",  "--angle",       "45",      "--x",       "20",
+                               "--y",     "100", "--color",       "#FF0000", "--opacity", "128",
+                               "--frame", "6",   "--frame-color", "#0000FF", "--quality", "80"});
     ASSERT_EQ(o.code, CommandLine::Done) << o.err.toStdString();
 
     SignatureSettings s;
@@ -205,7 +205,7 @@ TEST(CommandLine, SignsOnePictureAsTheWindowWould)
     s.pointSize = 30;
     s.rotation = 45;
     s.posX = 20;
-    s.posY = 50;
+    s.posY = 100;
     s.textColor = Qt::red;
     s.opacity = 128;
     s.frameOn = true;
@@ -229,19 +229,24 @@ TEST(CommandLine, SignsOnePictureAsTheWindowWould)
 TEST(CommandLine, TheProgramRunsWithoutADisplay)
 {
     QTemporaryDir dir;
-    ASSERT_TRUE(texture(40, 30).save(dir.filePath("a.jpg")));
+    ASSERT_TRUE(texture(80, 60).save(dir.filePath("a.jpg")));
     QProcess program;
+    // As on a server: no display, no session, no sound; only our own words
+    // may reach standard error.
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove("DISPLAY");
     env.remove("WAYLAND_DISPLAY");
     env.remove("QT_QPA_PLATFORM");
+    env.remove("XDG_RUNTIME_DIR");
     program.setProcessEnvironment(env);
-    program.start(QStringLiteral(STEMPRA_BIN_DIR "/stempra"),
-                  {"--sign-folder", dir.path(), "--angle", "90"});
+    program.start(
+        QStringLiteral(STEMPRA_BIN_DIR "/stempra"),
+        {"--sign-folder", dir.path(), "--angle", "90", "--text", "A", "--x", "8", "--y", "40"});
     ASSERT_TRUE(program.waitForFinished(60000));
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(program.exitCode(), 0) << program.readAllStandardError().toStdString();
-    EXPECT_EQ(QImage(dir.filePath("sign/a.jpg")).size(), QSize(40, 30));
+    EXPECT_EQ(program.exitCode(), 0);
+    EXPECT_EQ(program.readAllStandardError(), QByteArray());
+    EXPECT_EQ(QImage(dir.filePath("sign/a.jpg")).size(), QSize(80, 60));
 
     program.start(QStringLiteral(STEMPRA_BIN_DIR "/stempra"),
                   {"--sign-folder", dir.path(), "--opacity", "300"});

@@ -44,7 +44,8 @@ protected:
 TEST_F(MainWindowBatch, SignsTheFolderAndKeepsTheLastPictureSigned)
 {
     picture(300, 200, QStringLiteral("a.jpg"));
-    picture(160, 240, QStringLiteral("b.jpg"));
+    // Both wide enough for the whole initial signature at (20, 30).
+    picture(260, 240, QStringLiteral("b.jpg"));
     const QImage last = PictureLoader::load(folder.filePath(QStringLiteral("b.jpg"))).image;
     ui().positionXScrollBar->setValue(20);
     ui().positionYScrollBar->setValue(30);
@@ -69,10 +70,10 @@ TEST_F(MainWindowBatch, SignsTheFolderAndKeepsTheLastPictureSigned)
 
     // The last file is now the current picture, signed with the same settings.
     EXPECT_EQ(form->cleanPicture(), last);
-    EXPECT_EQ(ui().positionXScrollBar->maximum(), 160);
+    EXPECT_EQ(ui().positionXScrollBar->maximum(), 260);
     EXPECT_EQ(ui().positionYScrollBar->maximum(), 240);
     EXPECT_EQ(form->signature().posX, 20);
-    EXPECT_EQ(QImage(folder.filePath(QStringLiteral("sign/b.jpg"))).size(), QSize(160, 240));
+    EXPECT_EQ(QImage(folder.filePath(QStringLiteral("sign/b.jpg"))).size(), QSize(260, 240));
     EXPECT_NE(form->signedPicture(), last);
 }
 

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// What a batch signs: each picture with the copy it becomes. Names are taken
+// as the bytes they are on disk; one that is not valid UTF-8 cannot be
+// opened through Qt, so it is listed by an escaped name with its reason
+// instead of being left out.
+class PictureListing
+{
+public:
+    struct Item
+    {
+        QString source; // the picture to read
+        QString output; // the copy to write
+        QString name;   // as shown to the user: relative to the folder, or as given
+        // Why it cannot be signed; "" when it can.
+        QString problem;
+        quint64 device = 0; // of the source, when it is a file
+        quint64 inode = 0;
+        // The copy may replace a link to a regular file (a name the user gave).
+        bool outputMayBeLink = false;
+    };
+
+    struct Choice
+    {
+        bool recursive = false; // sub-folders too, mirrored under the output folder
+        bool jpeg = false;      // "*.jpeg" as well as "*.jpg"
+    };
+
+    // The pictures of folder (not hidden, names ending in ".jpg" in any
+    // case), sorted by name regardless of case; with recursive, each
+    // sub-folder's follow, never the output folder nor a folder already
+    // visited through a link. Every entry named like a picture that is not a
+    // readable file is listed with its problem. False with an Italian message
+    // when folder itself cannot be read.
+    static bool listFolder(const QString &folder, const QString &outputFolder, const Choice &choice,
+                           QList<Item> *items, QString *error);
+
+    // Named pictures (from the command line or a list), their copies in
+    // outputFolder: a relative path keeps its sub-folders there, any other
+    // (absolute, or climbing out with "..") its file name alone. A second
+    // picture for the same copy is refused.
+    static QList<Item> fromPaths(const QStringList &paths, const QString &outputFolder);
+
+    // A name that is not valid UTF-8, held in a QString: its bytes escaped
+    // (\xHH) behind a mark no real name carries.
+    static QString undecodable(const QByteArray &bytes);
+    static bool isUndecodable(const QString &name);
+    // The name as shown to the user (without the mark).
+    static QString shown(const QString &name);
+
+    // The reason a name given for a picture cannot be read as one; "" when
+    // it is a regular file (device and inode then filled in).
+    static QString problemWith(const QString &path, quint64 *device, quint64 *inode);
+
+    static QString joined(const QString &folder, const QString &name);
+};
