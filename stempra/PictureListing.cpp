@@ -93,14 +93,41 @@ struct Walk
     QSet<Identity> visited;
     QList<PictureListing::Item> *items;
 
+    struct Folder
+    {
+        QByteArray path;
+        QString shown;
+        QString relative;
+    };
+    // Folders reached through a link wait until every real folder is
+    // known, so that a link never takes the place of the folder itself.
+    QList<Folder> linked;
+
     void folder(const QByteArray &path, const QString &shown, const QString &relative);
+    void enter(const Folder &f);
 };
 
 struct Entry
 {
     QByteArray bytes;
     QString name;
+    bool link = false;
 };
+
+void Walk::enter(const Folder &f)
+{
+    struct stat st;
+    if (stat(f.path.constData(), &st) != 0)
+        return;
+    const Identity id{quint64(st.st_dev), quint64(st.st_ino)};
+    // A link back up the tree, or a second way into one, is walked once;
+    // the copies are never taken for pictures.
+    if (visited.contains(id) || id == outputIdentity ||
+        QDir::cleanPath(QDir(f.shown).absolutePath()) == absoluteOutputFolder)
+        return;
+    visited.insert(id);
+    folder(f.path, f.shown, f.relative);
+}
 
 void Walk::folder(const QByteArray &path, const QString &shown, const QString &relative)
 {
@@ -122,8 +149,10 @@ void Walk::folder(const QByteArray &path, const QString &shown, const QString &r
         const QByteArray full = path + '/' + name;
         struct stat st;
         if (stat(full.constData(), &st) == 0 && S_ISDIR(st.st_mode)) {
+            struct stat link;
             if (choice.recursive)
-                folders << Entry{name, nameOf(name)};
+                folders << Entry{name, nameOf(name),
+                                 lstat(full.constData(), &link) == 0 && S_ISLNK(link.st_mode)};
             continue;
         }
         if (endsWithNoCase(name, ".jpg") || (choice.jpeg && endsWithNoCase(name, ".jpeg")))
@@ -146,18 +175,7 @@ void Walk::folder(const QByteArray &path, const QString &shown, const QString &r
         *items << item;
     }
     for (const Entry &f : folders) {
-        const QByteArray full = path + '/' + f.bytes;
         const QString sub = PictureListing::joined(shown, f.name);
-        struct stat st;
-        if (stat(full.constData(), &st) != 0)
-            continue;
-        const Identity id{quint64(st.st_dev), quint64(st.st_ino)};
-        // A link back up the tree, or a second way into one, is walked once;
-        // the copies are never taken for pictures.
-        if (visited.contains(id) || id == outputIdentity ||
-            QDir::cleanPath(QDir(sub).absolutePath()) == absoluteOutputFolder)
-            continue;
-        visited.insert(id);
         const QString subRelative =
             relative.isEmpty() ? f.name : relative + QLatin1Char('/') + f.name;
         if (PictureListing::isUndecodable(f.name)) {
@@ -170,7 +188,11 @@ void Walk::folder(const QByteArray &path, const QString &shown, const QString &r
             *items << item;
             continue;
         }
-        folder(full, sub, subRelative);
+        const Folder next{path + '/' + f.bytes, sub, subRelative};
+        if (f.link)
+            linked << next;
+        else
+            enter(next);
     }
 }
 
@@ -236,6 +258,8 @@ bool PictureListing::listFolder(const QString &folder, const QString &outputFold
     QList<Item> found;
     walk.items = &found;
     walk.folder(path, folder, QString());
+    while (!walk.linked.isEmpty())
+        walk.enter(walk.linked.takeFirst());
     if (items)
         *items = found;
     return true;

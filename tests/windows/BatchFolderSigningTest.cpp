@@ -170,3 +170,21 @@ TEST(BatchFolderSigning, AFolderThatCannotBeListedOrAMissingBarStopsWithAnError)
     EXPECT_EQ(m.dialogs.messages[0].text, "Manca la libreria");
     EXPECT_FALSE(QFileInfo::exists(dir.filePath("sign")));
 }
+
+TEST(BatchFolderSigning, ASignatureOffAPictureIsWrittenAndListedInTheMessage)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(plain(400, 300, 0xff102030).save(dir.filePath("big.jpg")));
+    ASSERT_TRUE(plain(120, 90, 0xff102030).save(dir.filePath("small.jpg")));
+    Window w;
+    w.settings = SignatureSettings{};
+    w.settings.posX = 150;
+    w.settings.posY = 200;
+    w.run(dir.path());
+    ASSERT_EQ(w.dialogs.messages.size(), 1);
+    const QString text = w.dialogs.messages[0].text;
+    EXPECT_EQ(w.dialogs.messages[0].icon, Dialogs::Icon::Error);
+    EXPECT_TRUE(text.contains("small.jpg: la firma esce dall'immagine")) << text.toStdString();
+    EXPECT_FALSE(text.contains("big.jpg")) << text.toStdString();
+    EXPECT_EQ(QImage(dir.filePath("sign/small.jpg")).size(), QSize(120, 90));
+}

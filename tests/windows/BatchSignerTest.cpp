@@ -360,3 +360,57 @@ TEST(BatchSigner, StopTakesNoNewFileAndLeavesOnlyWholeCopies)
     for (const QString &name : written)
         EXPECT_EQ(PictureLoader::load(d + "/sign/" + name).error, QString()) << name.toStdString();
 }
+
+TEST(BatchSigner, WorkerCapKeepsBuffersInAQuarterOfMemory)
+{
+    constexpr qint64 GiB = 1024LL * 1024 * 1024;
+    struct Case
+    {
+        int wanted;
+        qint64 memory;
+        qint64 pixels;
+        bool framed;
+        int expected;
+    } cases[] = {
+        {64, 16 * GiB, 50'000'000, false, 7}, // 4 GiB / (50 MP x 12 B + 8 MiB)
+        {64, 16 * GiB, 50'000'000, true, 5},  // the framed copy as well
+        {64, 256 * GiB, 50'000'000, false, 64}, {64, 1 * GiB, 50'000'000, false, 1}, // never none
+        {8, 8 * GiB, 640 * 480, false, 8},      {8, 0, 50'000'000, false, 8}, // memory unknown
+    };
+    for (const Case &c : cases) {
+        const int cap = BatchSigner::workerCap(c.wanted, c.memory, c.pixels, c.framed);
+        EXPECT_EQ(cap, c.expected) << c.wanted << " " << c.memory << " " << c.pixels;
+        if (c.memory > 0 && cap > 1) {
+            EXPECT_LE(cap * c.pixels * (c.framed ? 16 : 12), c.memory / 4);
+        }
+    }
+}
+
+TEST(BatchSigner, RecursiveMirrorsTheTreeOnceThroughLinkLoopsAndNeverTheOutput)
+{
+    QTemporaryDir dir, elsewhere;
+    const QString d = dir.path();
+    ASSERT_TRUE(QDir(d).mkpath("sub/deep"));
+    ASSERT_TRUE(QDir(d).mkpath("sign"));
+    writeJpeg(d + "/a.jpg", photo(80, 64, 1));
+    writeJpeg(d + "/sub/b.jpg", photo(80, 64, 2));
+    writeJpeg(d + "/sub/deep/c.jpeg", photo(80, 64, 3));
+    writeJpeg(d + "/sign/old.jpg", photo(80, 64, 4)); // an earlier run's copy
+    writeJpeg(elsewhere.filePath("x.jpg"), photo(80, 64, 5));
+    ASSERT_TRUE(QFile::link("../..", d + "/sub/deep/up"));    // a loop
+    ASSERT_TRUE(QFile::link("sub", d + "/alias"));            // a second way in
+    ASSERT_TRUE(QFile::link(elsewhere.path(), d + "/other")); // a folder outside
+
+    BatchSigner signer;
+    BatchSigner::Options options = textless();
+    options.choice.recursive = true;
+    options.choice.jpeg = true;
+    runBatch(signer, d, options);
+    EXPECT_EQ(signer.fileNames(),
+              (QStringList{"a.jpg", "sub/b.jpg", "sub/deep/c.jpeg", "other/x.jpg"}));
+    EXPECT_TRUE(signer.succeeded()) << signer.finalMessage().toStdString();
+    for (const QString &name : signer.fileNames())
+        EXPECT_TRUE(QImage(d + "/sign/" + name).size() == QSize(80, 64)) << name.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(d + "/sign/sign"));
+    EXPECT_FALSE(QFileInfo::exists(d + "/sign/alias"));
+}
