@@ -607,6 +607,11 @@ bool chooseJob(Request &r, QString *error)
         r.job = Request::Job::Version;
         return true;
     }
+    // A name for something to write must be one the system gets back as typed.
+    for (const QString &name : {r.output, r.outDir, r.report})
+        if (PictureListing::isUndecodable(name))
+            return fail(QStringLiteral("Il nome \"%1\" non è UTF-8 valido: usarne un altro.")
+                            .arg(PictureListing::shown(name)));
     if (folder && pictures && !list)
         return fail(QStringLiteral("Usare --sign-folder oppure --sign, non tutti e due."));
     if (int(folder) + int(pictures) + int(list) > 1)

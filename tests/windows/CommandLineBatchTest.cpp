@@ -106,6 +106,7 @@ TEST(CommandLineBatch, ParsesTheNewOptionsAndRefusesTheirMisuse)
         {"--sign-folder", "d", "--jobs", "tutti"},
         {"--sign-folder", "d", "--skip-existing=yes"},
         {"--sign-folder", "d", "extra"},
+        {"--sign", "a.jpg", "--out", CommandLine::nameFromBytes("x\xE9.jpg")},
     };
     for (const QStringList &arguments : bad)
         EXPECT_FALSE(CommandLine::parse(arguments, &r, &error))
