@@ -11,7 +11,7 @@ packages=(
   libexiv2-dev exiv2
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation2
-  xvfb xauth imagemagick time
+  xvfb xauth imagemagick time parallel
   gstreamer1.0-plugins-base
 )
 

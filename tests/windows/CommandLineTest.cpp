@@ -1,4 +1,5 @@
 #include "CommandLine.h"
+#include "ManPage.h"
 #include "platform/JpegWriter.h"
 #include "platform/PictureLoader.h"
 #include "render/Compositor.h"
@@ -148,12 +149,18 @@ TEST(CommandLine, RefusesBadOptionsAndValuesWithCode2AndWritesNothing)
     EXPECT_EQ(bytesOf(d + "/a.jpg"), source);
     EXPECT_EQ(QDir(d).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"a.jpg"});
 
-    // Every option of the table shows in the help, which -h also prints.
+    // Every option of the table shows in the help, which -h also prints,
+    // and in the manual page.
     const Outcome help = runArgs({"--help"});
     EXPECT_EQ(help.code, CommandLine::Done);
-    for (const CommandLine::Option &option : CommandLine::options())
-        EXPECT_TRUE(help.out.contains("--" + option.names.first() + " " + option.valueName))
-            << option.names.first().toStdString();
+    const QString manual = ManPage::text();
+    for (const CommandLine::Option &option : CommandLine::options()) {
+        const QString name = option.names.first();
+        EXPECT_TRUE(help.out.contains("--" + name + " " + option.valueName)) << name.toStdString();
+        EXPECT_TRUE(manual.contains("\\-\\-" + QString(name).replace("-", "\\-") + "\n") ||
+                    manual.contains("\\-\\-" + QString(name).replace("-", "\\-") + " \""))
+            << name.toStdString();
+    }
     EXPECT_EQ(runArgs({"-h"}).out, help.out);
     EXPECT_EQ(runArgs({"--version"}).code, CommandLine::Done);
 }
