@@ -314,6 +314,7 @@ void BatchSigner::work(Shared &shared)
             PictureLoader::Result loaded = PictureLoader::loadInto(item.source, std::move(picture));
             result.read = loaded.ok();
             if (result.read) {
+                const QColorSpace colours = loaded.image.colorSpace();
                 picture = std::move(loaded.image);
                 // The framed copy is signed elsewhere, so the clean one can be shared.
                 if (opt.keepLastPicture && i == count - 1)
@@ -332,7 +333,11 @@ void BatchSigner::work(Shared &shared)
                                         .arg(shown(item.source));
                 } else {
                     preview = shrinkForDisplay(*target, opt.previewSize);
-                    result.reason = writer.save(*target, item.output, opt.quality);
+                    // Only the file's head is read again, from the cache the load just filled.
+                    const PhotoMetadata metadata =
+                        PhotoMetadata::read(item.source, colours).chosen(opt.metadata);
+                    result.reason =
+                        writer.save(*target, item.output, opt.quality, metadata, &result.warning);
                     if (!result.reason.isEmpty()) {
                         result.status = Status::Failed;
                     } else if (!signatureFitsWhole(target->size(), settings)) {
@@ -446,6 +451,17 @@ QList<BatchSigner::Failure> BatchSigner::failures() const
     for (size_t i = 0; i < m_results.size(); ++i)
         if (m_results[i].status == Status::Failed)
             list << Failure{int(i), PictureListing::shown(m_names.at(int(i))), m_results[i].reason};
+    return list;
+}
+
+QList<BatchSigner::Failure> BatchSigner::warnings() const
+{
+    QList<Failure> list;
+    for (size_t i = 0; i < m_results.size(); ++i)
+        if ((m_results[i].status == Status::Signed || m_results[i].status == Status::Clipped) &&
+            !m_results[i].warning.isEmpty())
+            list << Failure{int(i), PictureListing::shown(m_names.at(int(i))),
+                            m_results[i].warning};
     return list;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "PictureListing.h"
+#include "platform/PhotoMetadata.h"
 #include "render/Placement.h"
 #include "render/SignatureSettings.h"
 
@@ -66,6 +67,8 @@ public:
         PictureListing::Choice choice;
         // An existing copy is left alone and counted as done.
         bool skipExisting = false;
+        // What each copy keeps of its source's metadata.
+        MetadataChoice metadata;
     };
 
     explicit BatchSigner(QObject *parent = nullptr);
@@ -117,6 +120,8 @@ public:
     // In file order.
     QList<Failure> failures() const;
     QList<Failure> clipped() const;
+    // Written copies whose source metadata could not all be kept.
+    QList<Failure> warnings() const;
     bool succeeded() const
     {
         return !m_running && m_nextToReport == fileCount() && failures().isEmpty() &&
@@ -149,6 +154,7 @@ private:
     {
         Status status = Status::Pending;
         QString reason;
+        QString warning; // about the metadata of a written copy
         qint64 ms = 0;
         bool read = false;
     };

@@ -343,6 +343,7 @@ int signBatch(const CommandLine::Request &request, QTextStream &out, QTextStream
     options.choice.recursive = request.recursive;
     options.choice.jpeg = request.jpeg;
     options.skipExisting = request.skipExisting;
+    options.metadata = request.metadata;
 
     Report report;
     if (!request.report.isEmpty() && !report.open(request.report)) {
@@ -425,6 +426,9 @@ int signBatch(const CommandLine::Request &request, QTextStream &out, QTextStream
             out << QStringLiteral("Copie già presenti, lasciate com'erano: %1.").arg(kept)
                 << Qt::endl;
     }
+    // Said, but not a failure: the copy was written with what could be kept.
+    for (const BatchSigner::Failure &w : signer.warnings())
+        err << QStringLiteral("Attenzione: ") << w.reason << Qt::endl;
     if (const int number = stopSignals.received(); number != 0) {
         err << QStringLiteral("Firma interrotta (%1): %2 immagini su %3 non sono state "
                               "iniziate.")
@@ -575,6 +579,27 @@ const QList<CommandLine::Option> &CommandLine::options()
          QStringLiteral("N"),
          QStringLiteral("qualità JPEG da 0 a 100 (predefinito 90)"),
          intInto("--quality", 0, 100, &Request::quality)},
+        {{QStringLiteral("strip-metadata")},
+         QString(),
+         QStringLiteral("senza EXIF, IPTC e XMP (il profilo colore resta)"),
+         [](const QString &, Request &r, QString *) {
+             r.metadata.strip = true;
+             return true;
+         }},
+        {{QStringLiteral("strip-gps")},
+         QString(),
+         QStringLiteral("senza la posizione GPS della foto"),
+         [](const QString &, Request &r, QString *) {
+             r.metadata.stripGps = true;
+             return true;
+         }},
+        {{QStringLiteral("copyright")},
+         QStringLiteral("TESTO"),
+         QStringLiteral("scrive TESTO come copyright nei metadati"),
+         [](const QString &value, Request &r, QString *) {
+             r.metadata.copyright = value.trimmed();
+             return true;
+         }},
         {{QStringLiteral("help"), QStringLiteral("h")},
          QString(),
          QStringLiteral("questo elenco"),

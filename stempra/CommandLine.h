@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/PhotoMetadata.h"
 #include "render/Placement.h"
 #include "render/SignatureSettings.h"
 
@@ -58,6 +59,7 @@ public:
         double marginPct = 2.0;
         double sizePct = 0.0; // 0: the text keeps its height in pixels
         std::optional<Placement> placement;
+        MetadataChoice metadata;
 
         // Long names (no dashes) of the options present, for checks between
         // options.

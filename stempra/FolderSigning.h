@@ -35,6 +35,9 @@ public:
     // it and its own size; the window sets it before run().
     void setPlacement(const std::optional<Placement> &placement) { m_placement = placement; }
 
+    // What later runs keep of each photo's metadata.
+    void setMetadataChoice(const MetadataChoice &choice) { m_metadata = choice; }
+
     bool isRunning() const { return m_signer.isRunning(); }
     const BatchSigner &signer() const { return m_signer; }
 
@@ -60,4 +63,5 @@ private:
     QPointer<QWidget> m_window;
     BatchSigner m_signer;
     std::optional<Placement> m_placement;
+    MetadataChoice m_metadata;
 };

@@ -43,6 +43,9 @@ namespace {
 const QString BeepSound = QStringLiteral("beep.wav");
 const QString CloseSound = QStringLiteral("close.wav");
 const QString FirstRunKey = QStringLiteral("sett/tip");
+const QString StripMetadataKey = QStringLiteral("metadata/strip");
+const QString StripGpsKey = QStringLiteral("metadata/stripGps");
+const QString WriteCopyrightKey = QStringLiteral("metadata/copyright");
 
 // The preview's margins in the window: what the resize rule and the
 // landscape fit leave around previewLabel.
@@ -95,6 +98,12 @@ void MainWindow::loadSteps()
 
     for (QColor &c : m_customColors)
         c = Qt::white;
+
+    if (m_store) {
+        m_ui->actionStripMetadata->setChecked(m_store->value(StripMetadataKey, false).toBool());
+        m_ui->actionStripGps->setChecked(m_store->value(StripGpsKey, false).toBool());
+        m_ui->actionWriteCopyright->setChecked(m_store->value(WriteCopyrightKey, false).toBool());
+    }
 
     QImage picture(QStringLiteral(":/images/default.jpg"));
     setCleanPicture(picture.convertToFormat(QImage::Format_RGB32));
@@ -195,7 +204,17 @@ void MainWindow::openSavePreview()
 {
     if (!m_savePreview)
         m_savePreview = std::make_unique<SavePreviewDialog>(this, m_dialogs, m_sounds);
-    m_savePreview->openPicture(signedPicture());
+    m_savePreview->openPicture(signedPicture(), m_sourceMetadata.chosen(metadataChoice()));
+}
+
+MetadataChoice MainWindow::metadataChoice() const
+{
+    MetadataChoice choice;
+    choice.strip = m_ui->actionStripMetadata->isChecked();
+    choice.stripGps = m_ui->actionStripGps->isChecked();
+    if (m_ui->actionWriteCopyright->isChecked())
+        choice.copyright = m_settings.text.trimmed();
+    return choice;
 }
 
 void MainWindow::createProgressBar(const QString &pluginDir)
@@ -376,6 +395,7 @@ void MainWindow::openPicture()
             return;
         }
         const QSize previous = m_compositor.clean().size();
+        m_sourceMetadata = PhotoMetadata::read(path, loaded.image.colorSpace());
         setCleanPicture(loaded.image);
         keepSignatureLook(previous);
     }
@@ -678,6 +698,9 @@ void MainWindow::runCloseSteps()
         m_viewer->close();
     if (m_store) {
         m_store->setValue(FirstRunKey, QStringLiteral("1"));
+        m_store->setValue(StripMetadataKey, m_ui->actionStripMetadata->isChecked());
+        m_store->setValue(StripGpsKey, m_ui->actionStripGps->isChecked());
+        m_store->setValue(WriteCopyrightKey, m_ui->actionWriteCopyright->isChecked());
         m_store->sync();
     }
 }
@@ -689,6 +712,7 @@ void MainWindow::connectFolderSigning()
     m_folderSigning = new FolderSigning(*m_dialogs, *m_sounds, this);
     const auto run = [this] {
         m_folderSigning->setPlacement(m_fitSignature ? std::optional(placement()) : std::nullopt);
+        m_folderSigning->setMetadataChoice(metadataChoice());
         m_folderSigning->run(m_settings, m_ui->previewLabel->size(), m_progressError);
     };
     connect(m_ui->signFolderButton, &QPushButton::clicked, this, run);
@@ -710,6 +734,9 @@ void MainWindow::connectFolderSigning()
     // The last file of the folder becomes the current picture, signed.
     connect(m_folderSigning, &FolderSigning::pictureReady, this, [this](const QImage &clean) {
         const QSize previous = m_compositor.clean().size();
+        const BatchSigner &signer = m_folderSigning->signer();
+        m_sourceMetadata = PhotoMetadata::read(
+            signer.items().value(signer.lastPictureIndex()).source, clean.colorSpace());
         setCleanPicture(clean);
         keepSignatureLook(previous);
         followNewPicture();

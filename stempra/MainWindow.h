@@ -2,6 +2,7 @@
 
 #include "AboutBox.h"
 #include "platform/DataPaths.h"
+#include "platform/PhotoMetadata.h"
 #include "platform/QtDocumentOpener.h"
 #include "render/Compositor.h"
 #include "render/Placement.h"
@@ -57,6 +58,11 @@ public:
     AboutBox *aboutBox() const { return m_aboutBox; }
     // How many times the close steps have run (once per exit).
     int closeStepsRun() const { return m_closeStepsRun; }
+    // What the "Metadati" menu asks of every copy written; the copyright is
+    // the signature's text.
+    MetadataChoice metadataChoice() const;
+    // The metadata of the picture on show, as read from its file.
+    const PhotoMetadata &sourceMetadata() const { return m_sourceMetadata; }
     // "Controlla aggiornamenti" (actionCheckUpdates).
     UpdateCheck *updateCheck() const { return m_updateCheck; }
 
@@ -162,6 +168,7 @@ private:
     QSettings *m_store;
 
     SignatureSettings m_settings;
+    PhotoMetadata m_sourceMetadata;
     QImage m_clean;
     QImage m_unframed;
     bool m_framed = false;

@@ -120,16 +120,18 @@ void SavePreviewDialog::unload()
     }
     m_writer.reset();
     m_signedPicture = QImage();
+    m_metadata = PhotoMetadata();
     m_ui->previewLabel->clear();
 }
 
-void SavePreviewDialog::openPicture(const QImage &signedPicture)
+void SavePreviewDialog::openPicture(const QImage &signedPicture, const PhotoMetadata &metadata)
 {
     if (m_sounds)
         m_sounds->play(QStringLiteral("beep.wav"));
     if (!m_loaded)
         load();
     m_signedPicture = signedPicture;
+    m_metadata = metadata;
     showIn(m_ui->previewLabel, m_signedPicture);
     if (m_mainWindow) {
         m_mainWindow->setEnabled(false);
@@ -208,16 +210,20 @@ void SavePreviewDialog::save()
     const QString path = m_writer->askFileName(this, QStringLiteral("Salva con nome..."));
     if (path.isEmpty())
         return;
-    const QString error = m_writer->save(m_signedPicture, path, m_ui->qualityScrollBar->value());
+    QString warning;
+    const QString error = m_writer->save(m_signedPicture, path, m_ui->qualityScrollBar->value(),
+                                         m_metadata, &warning);
     if (!error.isEmpty()) {
         if (m_dialogs)
             m_dialogs->message(this, Dialogs::Icon::Error, error);
         return;
     }
     unload();
+    QString done = QStringLiteral("Immagine salvata con successo");
+    if (!warning.isEmpty())
+        done += QLatin1Char('\n') + warning;
     if (m_dialogs)
-        m_dialogs->message(m_mainWindow, Dialogs::Icon::Information,
-                           QStringLiteral("Immagine salvata con successo"));
+        m_dialogs->message(m_mainWindow, Dialogs::Icon::Information, done);
 }
 
 void SavePreviewDialog::reject()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/PhotoMetadata.h"
+
 #include <QDialog>
 #include <QImage>
 #include <QPointer>
@@ -28,8 +30,8 @@ public:
     ~SavePreviewDialog() override;
 
     // Opens the dialog on a copy of the signed picture, quality back at its
-    // layout default.
-    void openPicture(const QImage &signedPicture);
+    // layout default; the saved file carries metadata.
+    void openPicture(const QImage &signedPicture, const PhotoMetadata &metadata = PhotoMetadata());
 
     Ui::SavePreviewDialog *controls() const { return m_ui.get(); }
 
@@ -69,6 +71,7 @@ private:
 
     // The full-size signed picture every encode starts from; never shown.
     QImage m_signedPicture;
+    PhotoMetadata m_metadata;
 
     int m_defaultQuality = 0;
     QString m_defaultCaption;

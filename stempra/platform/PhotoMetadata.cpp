@@ -151,7 +151,8 @@ bool isPreview(const Exiv2::Exifdatum &datum)
            tag.find("PreviewImage") != std::string::npos;
 }
 
-void setIfPresent(Exiv2::ExifData &exif, const char *key, uint32_t value)
+// The value's C++ type picks the tag's EXIF type, which readers check.
+template <typename T> void setIfPresent(Exiv2::ExifData &exif, const char *key, T value)
 {
     const auto i = exif.findKey(Exiv2::ExifKey(key));
     if (i != exif.end())
@@ -332,7 +333,7 @@ QByteArray PhotoMetadata::segments(QSize written, QString *warning) const
         try {
             Exiv2::ExifData exif = d.exif;
             eraseIf(exif, isPreview);
-            setIfPresent(exif, "Exif.Image.Orientation", 1);
+            setIfPresent(exif, "Exif.Image.Orientation", uint16_t(1));
             setIfPresent(exif, "Exif.Image.ImageWidth", uint32_t(written.width()));
             setIfPresent(exif, "Exif.Image.ImageLength", uint32_t(written.height()));
             exif["Exif.Photo.PixelXDimension"] = uint32_t(written.width());

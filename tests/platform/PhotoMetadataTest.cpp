@@ -133,6 +133,8 @@ TEST_F(PhotoMetadataTest, SignedCopyKeepsTheSourceMetadataUprightAndWithoutThumb
     EXPECT_EQ(r.exifText("Exif.Photo.DateTimeOriginal"), "2026:06:01 10:20:30");
     EXPECT_EQ(r.exifText("Exif.Image.Copyright"), "Anna Rossi");
     EXPECT_EQ(r.exifText("Exif.Image.Orientation"), "1");
+    EXPECT_EQ(r.exif.findKey(Exiv2::ExifKey("Exif.Image.Orientation"))->typeId(),
+              Exiv2::unsignedShort);
     EXPECT_EQ(r.exifText("Exif.Photo.PixelXDimension"), "48");
     EXPECT_EQ(r.exifText("Exif.Photo.PixelYDimension"), "64");
     EXPECT_TRUE(r.hasGroup("GPSInfo"));
