@@ -164,6 +164,9 @@ TEST_F(MainWindowFixture, MenuBarItemsShortcutsAndStates)
         {c.actionShadow, "Ombra", ""},
         {c.actionFrame, "Cornice", ""},
         {c.actionFrameColor, "Colore cornice", ""},
+        {c.actionStripMetadata, "Rimuovi i metadati (EXIF, IPTC, XMP)", ""},
+        {c.actionStripGps, "Rimuovi la posizione GPS", ""},
+        {c.actionWriteCopyright, "Scrivi il copyright (testo della firma)", ""},
         {c.actionHelp, "Aiuto", "F1"},
         {c.actionAbout, "Informazioni", ""},
         {c.actionCheckUpdates, "Controlla aggiornamenti", ""},
@@ -173,11 +176,12 @@ TEST_F(MainWindowFixture, MenuBarItemsShortcutsAndStates)
         EXPECT_EQ(i.action->shortcut(), QKeySequence(QString::fromLatin1(i.key))) << i.text;
     }
     const QList<QAction *> menus = c.menuBar->actions();
-    ASSERT_EQ(menus.size(), 4);
+    ASSERT_EQ(menus.size(), 5);
     EXPECT_EQ(menus[0]->text(), QStringLiteral("File"));
     EXPECT_EQ(menus[1]->text(), QStringLiteral("Visualizza"));
     EXPECT_EQ(menus[2]->text(), QStringLiteral("Modifica"));
-    EXPECT_EQ(menus[3]->text(), QStringLiteral("Aiuto"));
+    EXPECT_EQ(menus[3]->text(), QStringLiteral("Metadati"));
+    EXPECT_EQ(menus[4]->text(), QStringLiteral("Aiuto"));
     EXPECT_EQ(c.menuFile->actions().size(), 5);
     EXPECT_EQ(c.menuEdit->actions().size(), 5);
     EXPECT_FALSE(c.actionDivider->isEnabled());
