@@ -4,6 +4,7 @@
 #include "FolderSigning.h"
 #include "PreviewScaler.h"
 #include "SavePreviewDialog.h"
+#include "SignatureStore.h"
 #include "UpdateCheck.h"
 #include "ZoomViewer.h"
 #include "platform/DataPaths.h"
@@ -115,12 +116,51 @@ void MainWindow::loadSteps()
     setPositionRanges();
     m_settings.posX = m_ui->positionXScrollBar->value();
     m_settings.posY = m_ui->positionYScrollBar->value();
+    if (m_store)
+        restoreSignature(SignatureStore::load(*m_store, m_settings));
 
     renderSignature();
 
     // Whatever the child windows did while loading, the main window is
     // usable once start-up is over.
     setEnabled(true);
+}
+
+void MainWindow::restoreSignature(const SignatureSettings &stored)
+{
+    // The controls take the stored values without running their handlers,
+    // and clamp them to their ranges; the settings follow what they show.
+    Ui::MainWindow *ui = m_ui.get();
+    const QSignalBlocker blockers[] = {
+        QSignalBlocker(ui->signatureLineEdit),  QSignalBlocker(ui->fontComboBox),
+        QSignalBlocker(ui->sizeScrollBar),      QSignalBlocker(ui->italicButton),
+        QSignalBlocker(ui->underlineButton),    QSignalBlocker(ui->rotationScrollBar),
+        QSignalBlocker(ui->opacityScrollBar),   QSignalBlocker(ui->positionXScrollBar),
+        QSignalBlocker(ui->positionYScrollBar), QSignalBlocker(ui->frameWidthScrollBar),
+    };
+    SignatureSettings &s = m_settings;
+    s = stored;
+    ui->signatureLineEdit->setText(s.text);
+    s.text = ui->signatureLineEdit->text();
+    ui->fontComboBox->setCurrentFont(QFont(s.faceName));
+    ui->sizeScrollBar->setValue(s.glyphHeight);
+    s.glyphHeight = ui->sizeScrollBar->value();
+    ui->italicButton->setChecked(s.italic);
+    ui->underlineButton->setChecked(s.underline);
+    ui->actionShadow->setChecked(s.shadow);
+    ui->rotationScrollBar->setValue(s.rotation);
+    s.rotation = ui->rotationScrollBar->value();
+    ui->rotationLabel->setText(QStringLiteral("Rotazione %1°").arg(s.rotation));
+    ui->opacityScrollBar->setValue(255 - s.opacity);
+    s.opacity = 255 - ui->opacityScrollBar->value();
+    ui->positionXScrollBar->setValue(s.posX);
+    s.posX = ui->positionXScrollBar->value();
+    ui->positionYScrollBar->setValue(s.posY);
+    s.posY = ui->positionYScrollBar->value();
+    ui->frameWidthScrollBar->setValue(s.frameWidth);
+    s.frameWidth = ui->frameWidthScrollBar->value();
+    // The frame itself is applied afresh in each session.
+    s.frameOn = false;
 }
 
 void MainWindow::connectHandlers()
@@ -487,7 +527,8 @@ void MainWindow::rotationChanged(int value)
 
 void MainWindow::opacityChanged(int value)
 {
-    m_settings.opacity = value;
+    // The thumb at the right end is the most transparent.
+    m_settings.opacity = 255 - value;
     renderSignature();
 }
 
@@ -701,6 +742,7 @@ void MainWindow::runCloseSteps()
         m_store->setValue(StripMetadataKey, m_ui->actionStripMetadata->isChecked());
         m_store->setValue(StripGpsKey, m_ui->actionStripGps->isChecked());
         m_store->setValue(WriteCopyrightKey, m_ui->actionWriteCopyright->isChecked());
+        SignatureStore::store(*m_store, m_settings);
         m_store->sync();
     }
 }

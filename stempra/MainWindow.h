@@ -117,6 +117,7 @@ protected:
 
 private:
     void loadSteps();
+    void restoreSignature(const SignatureSettings &stored);
     void connectHandlers();
     void runCloseSteps();
     void applyResizeRule();

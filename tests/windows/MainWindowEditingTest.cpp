@@ -175,21 +175,37 @@ TEST_F(MainWindowEditing, AngleShowsItsValueInDegrees)
     expectRedrawn(*form);
 }
 
-TEST_F(MainWindowEditing, TransparencyRunsFrom255AtTheLeftTo0AtTheRight)
+TEST_F(MainWindowEditing, TransparencyGrowsTowardTheRightEndHoweverTheBarIsMoved)
 {
     QTest::mouseClick(ui().effectsPanelButton, Qt::LeftButton); // shows the panel holding the bar
     QScrollBar *bar = ui().opacityScrollBar;
     ASSERT_TRUE(bar->isVisible());
-    dragThumbTo(bar, bar->width() - 1);
-    EXPECT_EQ(bar->value(), 0);
-    EXPECT_EQ(form->signature().opacity, 0);
-    expectRedrawn(*form);
-    dragThumbTo(bar, 0);
-    EXPECT_EQ(bar->value(), 255);
     EXPECT_EQ(form->signature().opacity, 255);
-    bar->triggerAction(QAbstractSlider::SliderSingleStepSub);
+    const QPoint rightArrow(bar->width() - 3, bar->height() / 2);
+    const QPoint leftArrow(2, bar->height() / 2);
+
+    // Each way of pointing right fades the signature; pointing left brings it back.
+    QTest::mouseClick(bar, Qt::LeftButton, {}, rightArrow);
     EXPECT_EQ(form->signature().opacity, 253);
     expectRedrawn(*form);
+    QTest::keyClick(bar, Qt::Key_Right);
+    EXPECT_EQ(form->signature().opacity, 251);
+    QTest::keyClick(bar, Qt::Key_Left);
+    EXPECT_EQ(form->signature().opacity, 253);
+    QTest::mouseClick(bar, Qt::LeftButton, {}, leftArrow);
+    EXPECT_EQ(form->signature().opacity, 255);
+    expectRedrawn(*form);
+    // As on the save preview's slider, the wheel turned up moves the thumb right.
+    QWheelEvent up(QPointF(5, 5), bar->mapToGlobal(QPointF(5, 5)), {}, QPoint(0, 120), Qt::NoButton,
+                   {}, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(bar, &up);
+    EXPECT_GT(bar->value(), 0);
+    EXPECT_EQ(form->signature().opacity, 255 - bar->value());
+
+    dragThumbTo(bar, bar->width() - 1);
+    EXPECT_EQ(form->signature().opacity, 0);
+    dragThumbTo(bar, 0);
+    EXPECT_EQ(form->signature().opacity, 255);
 }
 
 TEST_F(MainWindowEditing, PositionBarsMoveTheSignature)

@@ -129,7 +129,7 @@ TEST_F(MainWindowFixture, CaptionsTooltipsAndRanges)
         int min, max, value, small, large;
     };
     for (const Bar &b :
-         {Bar{c.sizeScrollBar, 24, 200, 24, 1, 5}, Bar{c.opacityScrollBar, 0, 255, 255, 2, 5},
+         {Bar{c.sizeScrollBar, 24, 200, 24, 1, 5}, Bar{c.opacityScrollBar, 0, 255, 0, 2, 5},
           Bar{c.rotationScrollBar, 0, 360, 0, 1, 5}, Bar{c.frameWidthScrollBar, 1, 50, 20, 1, 1}}) {
         SCOPED_TRACE(b.bar->objectName().toStdString());
         EXPECT_EQ(b.bar->minimum(), b.min);

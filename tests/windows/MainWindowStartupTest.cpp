@@ -50,7 +50,7 @@ TEST_F(MainWindowFixture, StartsWithTheDefaultPhotographAndInitialValues)
     EXPECT_FALSE(c.actionDivider->isEnabled());
     EXPECT_EQ(c.rotationLabel->text(), QStringLiteral("Rotazione 0°"));
     EXPECT_EQ(c.signatureLineEdit->text(), form->signature().text);
-    EXPECT_EQ(c.opacityScrollBar->value(), 255);
+    EXPECT_EQ(c.opacityScrollBar->value(), 0);
     EXPECT_EQ(c.sizeScrollBar->value(), 24);
     EXPECT_EQ(c.frameWidthScrollBar->value(), 20);
     EXPECT_FALSE(c.italicButton->isChecked());

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "render/SignatureSettings.h"
+
+#include <QColor>
+#include <QString>
+
+class QSettings;
+
+// The signature remembered between sessions, in the program's settings file
+// under "firma/". The window stores it at exit and restores it at start; the
+// command line's --saved signs with it. A value that is missing or cannot be
+// read falls back to the one passed in; numbers are clamped to the ranges
+// the window's controls allow.
+class SignatureStore
+{
+public:
+    static inline const QString Group = QStringLiteral("firma");
+
+    static void store(QSettings &settings, const SignatureSettings &signature);
+    // The stored signature over fallback: fields not stored keep fallback's.
+    static SignatureSettings load(QSettings &settings, const SignatureSettings &fallback = {});
+
+    // Single readers for choices kept next to the signature (key relative to
+    // Group), with the same fall-back rule.
+    static int readInt(QSettings &settings, const QString &key, int minimum, int maximum,
+                       int fallback);
+    static double readReal(QSettings &settings, const QString &key, double minimum, double maximum,
+                           double fallback);
+    static bool readBool(QSettings &settings, const QString &key, bool fallback);
+    static QColor readColor(QSettings &settings, const QString &key, const QColor &fallback);
+    static QString readText(QSettings &settings, const QString &key, int maxLength,
+                            const QString &fallback);
+    // Writes value under Group.
+    static void write(QSettings &settings, const QString &key, const QVariant &value);
+};
