@@ -76,10 +76,26 @@ struct Decompressor
 };
 
 // One per thread, so batch workers decode side by side without locking.
-tjhandle decompressor()
+Decompressor &headerReader()
 {
     thread_local Decompressor d;
-    return d.handle;
+    return d;
+}
+
+tjhandle decompressor()
+{
+    return headerReader().handle;
+}
+
+// TurboJPEG 2.1 leaves a handle half-way through a header it failed on, and
+// every later header read on it fails the same way: one damaged file would
+// spoil all the pictures a batch worker loads after it.
+void renewHeaderReader()
+{
+    Decompressor &d = headerReader();
+    if (d.handle)
+        tjDestroy(d.handle);
+    d.handle = tjInitDecompress();
 }
 
 // A second one that only ever decodes with TJFLAG_STOPONWARNING: TurboJPEG
@@ -163,8 +179,14 @@ PictureLoader::Result decodeJpeg(const QString &path, const QByteArray &data, QI
     int width = 0, height = 0, subsamp = 0, colorspace = 0;
     if (tjDecompressHeader3(tj, bytes, size, &width, &height, &subsamp, &colorspace) != 0) {
         const char *text = tjGetErrorStr2(tj);
-        if (tjGetErrorCode(tj) != TJERR_WARNING || !harmlessWarning(text))
-            return failure(reportsTruncation(text) ? truncated(path) : corrupt(path));
+        const bool harmless = tjGetErrorCode(tj) == TJERR_WARNING && harmlessWarning(text);
+        const bool cut = reportsTruncation(text);
+        renewHeaderReader();
+        tj = decompressor();
+        if (!tj)
+            return failure(noMemory(path));
+        if (!harmless)
+            return failure(cut ? truncated(path) : corrupt(path));
     }
     if (width <= 0 || height <= 0)
         return failure(corrupt(path));
@@ -243,8 +265,11 @@ QImage decodeReduced(const QByteArray &data, QSize atLeast, int orientation, qin
     const auto *bytes = reinterpret_cast<const unsigned char *>(data.constData());
     const auto size = static_cast<unsigned long>(data.size());
     int width = 0, height = 0, subsamp = 0, colorspace = 0;
-    if (tjDecompressHeader3(tj, bytes, size, &width, &height, &subsamp, &colorspace) != 0 ||
-        width <= 0 || height <= 0 || qint64(width) * height > pixelBudget)
+    if (tjDecompressHeader3(tj, bytes, size, &width, &height, &subsamp, &colorspace) != 0) {
+        renewHeaderReader();
+        return QImage();
+    }
+    if (width <= 0 || height <= 0 || qint64(width) * height > pixelBudget)
         return QImage();
     if (colorspace == TJCS_CMYK || colorspace == TJCS_YCCK)
         return QImage();

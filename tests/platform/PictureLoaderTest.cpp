@@ -361,3 +361,21 @@ TEST_F(PictureLoaderTest, DeclaredLengthsPastTheEndOfTheFileAreRefusedBeforeRead
         EXPECT_TRUE(refusal(write("hostile.jpg", bytes)).contains(QStringLiteral("incompleta")));
     EXPECT_LT(peakKilobytes() - before, 100 * 1024);
 }
+
+TEST_F(PictureLoaderTest, ADamagedHeaderDoesNotSpoilTheNextPicture)
+{
+    // A batch worker goes on with the same decoder after a damaged file.
+    const QImage source = photoLike(40, 30);
+    const QByteArray good = jpeg(source);
+    const QString damaged =
+        write("damaged.jpg", good.left(2) + QByteArray("\xFF\x74\0\x04\0\0", 6) + good.mid(2));
+    const QString path = write("good.jpg", good);
+    for (int round = 0; round < 2; ++round) {
+        refusal(damaged);
+        const PictureLoader::Result whole = PictureLoader::load(path);
+        EXPECT_TRUE(whole.ok()) << whole.error.toStdString();
+        refusal(damaged);
+        const PictureLoader::Result preview = PictureLoader::loadReduced(path, QSize(10, 8));
+        EXPECT_TRUE(preview.ok()) << preview.error.toStdString();
+    }
+}
