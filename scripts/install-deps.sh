@@ -10,7 +10,8 @@ packages=(
   libturbojpeg0-dev libjpeg62-turbo-dev libjpeg-turbo-progs
   libexiv2-dev exiv2
   libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-liberation2
+  fonts-liberation2 fonts-dejavu-core
+  clang libclang-rt-dev
   xvfb xauth imagemagick time parallel
   gstreamer1.0-plugins-base
 )
