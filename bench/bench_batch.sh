@@ -6,6 +6,9 @@
 # and libjpeg-turbo's "djpeg | cjpeg" at quality 90 with the same chroma
 # subsampling as our writer's output. Prints medians, their ratios and our
 # peak memory against (workers + 1) x the decoded picture + 100 MiB.
+# Each photo carries a camera's metadata (about 40 KB of EXIF with GPS, XMP
+# and IPTC); the same folder signed with --strip-metadata gives what keeping
+# that metadata costs.
 #
 # usage: bench/bench_batch.sh [build dir] [repetitions]
 # On a busy machine with scheduler autogroups, each session gets an equal
@@ -13,7 +16,7 @@
 # measure the neighbours; as root, a session of its own with a raised share
 # comes closer to an idle machine:
 #   setsid sh -c 'echo -10 > /proc/self/autogroup; bench/bench_batch.sh'
-# needs: ImageMagick's convert, djpeg and cjpeg (libjpeg-turbo-progs), GNU time.
+# needs: ImageMagick's convert, djpeg and cjpeg (libjpeg-turbo-progs), GNU time, exiv2.
 set -eu
 
 BUILD=${1:-build}
@@ -23,7 +26,7 @@ COUNT=12
 WIDTH=4000
 HEIGHT=3000
 
-for tool in convert djpeg cjpeg /usr/bin/time python3; do
+for tool in convert djpeg cjpeg /usr/bin/time python3 exiv2; do
     command -v "$tool" >/dev/null || { echo "missing: $tool" >&2; exit 2; }
 done
 [ -x "$STEMPRA" ] || { echo "missing: $STEMPRA (build the stempra target)" >&2; exit 2; }
@@ -50,6 +53,25 @@ while [ $i -le $COUNT ]; do
     i=$((i + 1))
 done
 rm -f "$WORK/base.ppm"
+
+# What a camera writes: a maker note of its own format makes up most of it.
+python3 - "$WORK/metadata.txt" <<'EOF'
+import sys
+maker = ' '.join(str((i * 37) % 256) for i in range(40000))
+open(sys.argv[1], 'w').write('\n'.join([
+    'set Exif.Image.Make BenchCam',
+    'set Exif.Image.Model BC-1',
+    'set Exif.Image.Orientation Short 1',
+    'set Exif.Photo.DateTimeOriginal 2026:06:01 10:20:30',
+    'set Exif.Photo.MakerNote Undefined ' + maker,
+    'set Exif.GPSInfo.GPSLatitudeRef N',
+    'set Exif.GPSInfo.GPSLatitude 45/1 27/1 0/1',
+    'set Xmp.dc.creator Bench',
+    'set Iptc.Application2.City Verona',
+]) + '\n')
+EOF
+exiv2 -m "$WORK/metadata.txt" "$SRC"/*.jpg
+echo "each picture carries $(exiv2 -pS "$SRC/photo_1.jpg" | awk '/APP1/ {print $6; exit}') bytes of EXIF" >&2
 
 SIGN="--text Stempra-bench --size 120 --angle 30 --x 600 --y 2000 --color #FF2020"
 
@@ -80,20 +102,30 @@ timed() {
 export SRC OUT SAMPLE
 : >"$WORK/ours.txt"
 : >"$WORK/plain.txt"
+: >"$WORK/stripped.txt"
 r=1
 while [ $r -le "$REPS" ]; do
     timed sh -c 'for f in "$SRC"/*.jpg; do djpeg "$f" | cjpeg -quality 90 -sample "$SAMPLE" -outfile "$OUT/$(basename "$f")"; done' >>"$WORK/plain.txt"
-    rm -rf "$SRC/sign"
-    # shellcheck disable=SC2086
-    timed "$STEMPRA" --sign-folder "$SRC" $SIGN >>"$WORK/ours.txt"
-    echo "  repetition $r: plain $(tail -n1 "$WORK/plain.txt")  ours $(tail -n1 "$WORK/ours.txt")" >&2
+    # Kept and stripped take turns at going first, so that neither always
+    # follows the plain run.
+    for run in $( [ $((r % 2)) -eq 1 ] && echo "ours stripped" || echo "stripped ours"); do
+        rm -rf "$SRC/sign"
+        if [ "$run" = ours ]; then
+            # shellcheck disable=SC2086
+            timed "$STEMPRA" --sign-folder "$SRC" $SIGN >>"$WORK/ours.txt"
+        else
+            # shellcheck disable=SC2086
+            timed "$STEMPRA" --sign-folder "$SRC" $SIGN --strip-metadata >>"$WORK/stripped.txt"
+        fi
+    done
+    echo "  repetition $r: plain $(tail -n1 "$WORK/plain.txt")  ours $(tail -n1 "$WORK/ours.txt")  stripped $(tail -n1 "$WORK/stripped.txt")" >&2
     r=$((r + 1))
 done
 
 [ "$(ls "$SRC/sign" | wc -l)" -eq $COUNT ] || { echo "not every picture was signed" >&2; exit 1; }
 
 WORKERS=$(nproc)
-python3 - "$WORK/plain.txt" "$WORK/ours.txt" "$WORKERS" $WIDTH $HEIGHT <<'EOF'
+python3 - "$WORK/plain.txt" "$WORK/ours.txt" "$WORKERS" $WIDTH $HEIGHT "$WORK/stripped.txt" <<'EOF'
 import statistics, sys
 def load(path):
     rows = [list(map(float, line.split())) for line in open(path) if line.strip()]
@@ -109,4 +141,7 @@ print("djpeg|cjpeg       median wall %6.2f s  cpu %6.2f s" % (pw, pc))
 print("stempra --sign-folder median wall %6.2f s  cpu %6.2f s  peak %6.0f MiB" % (ow, oc, orss))
 print("ratio wall %.2f (target <= 0.55)  cpu %.2f (target <= 1.00)" % (ow / pw, oc / pc))
 print("peak memory %.0f MiB, budget %.0f MiB for %d workers" % (orss, budget, workers))
+sw, sc, _ = load(sys.argv[6])
+print("--strip-metadata  median wall %6.2f s  cpu %6.2f s" % (sw, sc))
+print("metadata kept against stripped: wall %.3f  cpu %.3f (target <= 1.03)" % (ow / sw, oc / sc))
 EOF
