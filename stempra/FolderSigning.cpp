@@ -54,7 +54,11 @@ void FolderSigning::batchFinished()
     if (!last.isNull())
         emit pictureReady(last);
     emit progressFinished();
-    m_dialogs.message(m_window,
-                      m_signer.succeeded() ? Dialogs::Icon::Information : Dialogs::Icon::Error,
-                      m_signer.finalMessage());
+    QString text = m_signer.finalMessage();
+    if (const qsizetype damaged = m_signer.warnings().size(); damaged > 0)
+        text += QStringLiteral("\n\nMetadati danneggiati in %1 foto: le copie tengono solo quelli "
+                               "leggibili.")
+                    .arg(damaged);
+    m_dialogs.message(
+        m_window, m_signer.succeeded() ? Dialogs::Icon::Information : Dialogs::Icon::Error, text);
 }

@@ -44,9 +44,10 @@ namespace {
 const QString BeepSound = QStringLiteral("beep.wav");
 const QString CloseSound = QStringLiteral("close.wav");
 const QString FirstRunKey = QStringLiteral("sett/tip");
-const QString StripMetadataKey = QStringLiteral("metadata/strip");
-const QString StripGpsKey = QStringLiteral("metadata/stripGps");
-const QString WriteCopyrightKey = QStringLiteral("metadata/copyright");
+// The "Metadati" menu's choices, next to the signature they go with.
+const QString StripMetadataKey = QStringLiteral("metadati_rimuovi");
+const QString StripGpsKey = QStringLiteral("metadati_rimuovi_gps");
+const QString WriteCopyrightKey = QStringLiteral("metadati_copyright");
 
 // The preview's margins in the window: what the resize rule and the
 // landscape fit leave around previewLabel.
@@ -101,9 +102,11 @@ void MainWindow::loadSteps()
         c = Qt::white;
 
     if (m_store) {
-        m_ui->actionStripMetadata->setChecked(m_store->value(StripMetadataKey, false).toBool());
-        m_ui->actionStripGps->setChecked(m_store->value(StripGpsKey, false).toBool());
-        m_ui->actionWriteCopyright->setChecked(m_store->value(WriteCopyrightKey, false).toBool());
+        m_ui->actionStripMetadata->setChecked(
+            SignatureStore::readBool(*m_store, StripMetadataKey, false));
+        m_ui->actionStripGps->setChecked(SignatureStore::readBool(*m_store, StripGpsKey, false));
+        m_ui->actionWriteCopyright->setChecked(
+            SignatureStore::readBool(*m_store, WriteCopyrightKey, false));
     }
 
     QImage picture(QStringLiteral(":/images/default.jpg"));
@@ -739,9 +742,9 @@ void MainWindow::runCloseSteps()
         m_viewer->close();
     if (m_store) {
         m_store->setValue(FirstRunKey, QStringLiteral("1"));
-        m_store->setValue(StripMetadataKey, m_ui->actionStripMetadata->isChecked());
-        m_store->setValue(StripGpsKey, m_ui->actionStripGps->isChecked());
-        m_store->setValue(WriteCopyrightKey, m_ui->actionWriteCopyright->isChecked());
+        SignatureStore::write(*m_store, StripMetadataKey, m_ui->actionStripMetadata->isChecked());
+        SignatureStore::write(*m_store, StripGpsKey, m_ui->actionStripGps->isChecked());
+        SignatureStore::write(*m_store, WriteCopyrightKey, m_ui->actionWriteCopyright->isChecked());
         SignatureStore::store(*m_store, m_settings);
         m_store->sync();
     }

@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QBuffer>
+#include <QDir>
 #include <QTextStream>
 #include <exiv2/exiv2.hpp>
 
@@ -40,6 +41,12 @@ QByteArray cameraPhoto(const QByteArray &exifBlock = {})
     io.open();
     const Exiv2::DataBuf out = io.read(long(io.size()));
     return QByteArray(reinterpret_cast<const char *>(out.pData_), qsizetype(out.size_));
+}
+
+// EXIF whose one IFD points to itself.
+QByteArray loopingExif()
+{
+    return QByteArray("II*\0\x08\0\0\0\x01\0\x69\x87\x04\0\x01\0\0\0\x08\0\0\0\x08\0\0\0", 26);
 }
 
 bool writeFile(const QString &path, const QByteArray &bytes)
@@ -101,9 +108,7 @@ TEST(CommandLineMetadata, OptionsReachTheCopyAndDamageIsSaidOncePerFile)
     EXPECT_EQ(err, QString());
 
     // An IFD that points to itself: signed all the same, said once.
-    const QByteArray looping("II*\0\x08\0\0\0\x01\0\x69\x87\x04\0\x01\0\0\0\x08\0\0\0\x08\0\0\0",
-                             26);
-    ASSERT_TRUE(writeFile(dir.filePath("broken.jpg"), cameraPhoto(looping)));
+    ASSERT_TRUE(writeFile(dir.filePath("broken.jpg"), cameraPhoto(loopingExif())));
     ASSERT_EQ(run({"--sign-folder", dir.path()}, &err), CommandLine::Done);
     EXPECT_EQ(err.count("Attenzione"), 1) << err.toStdString();
     EXPECT_TRUE(err.contains("broken.jpg")) << err.toStdString();
@@ -134,6 +139,17 @@ TEST_F(MainWindowFixture, MetadataMenuIsRememberedAndReachesTheSavedFile)
     EXPECT_EQ(k.make, "Fotofonino");
     EXPECT_FALSE(k.gps);
     EXPECT_EQ(k.copyright, "© Anna");
+
+    // Folder signing says, in its final message, where metadata was damaged.
+    const QString folder = dir.filePath("folder");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_TRUE(writeFile(folder + "/broken.jpg", cameraPhoto(loopingExif())));
+    dialogs.messages.clear();
+    dialogs.folderAnswers.enqueue(folder);
+    ui().actionSignFolder->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dialogs.messages.isEmpty(); }, 20000));
+    EXPECT_TRUE(dialogs.messages.last().text.contains("Metadati danneggiati in 1 foto"))
+        << dialogs.messages.last().text.toStdString();
 
     form->close();
     make();
