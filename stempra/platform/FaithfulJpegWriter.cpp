@@ -1,5 +1,6 @@
 #include "platform/FaithfulJpegWriter.h"
 
+#include "platform/PhotoMetadata.h"
 #include "platform/PictureLoader.h"
 
 #include <QDir>
@@ -240,6 +241,17 @@ void endOutput(j_compress_ptr c)
 
 // ---- the 8x8 transform ----------------------------------------------------
 
+// Rounds half away from zero, as libjpeg's quantiser does, without a call.
+inline int rounded(float v)
+{
+    return int(v < 0 ? v - 0.5f : v + 0.5f);
+}
+
+inline int toByte(float v)
+{
+    return v <= 0 ? 0 : v >= 255 ? 255 : int(v + 0.5f);
+}
+
 // basis[x][u]: the orthonormal DCT-II matrix, so that the forward transform
 // is B^T f B and the inverse B F B^T.
 const std::array<std::array<float, Block>, Block> &basis()
@@ -263,7 +275,7 @@ void inverseDct(const JCOEF *coef, const UINT16 *quant, uchar *out, int stride)
         flat = coef[i] == 0;
     if (flat) {
         const float dc = float(coef[0]) * quant[0] / 8.0f + 128.0f;
-        const auto v = uchar(std::clamp(std::lround(dc), 0L, 255L));
+        const auto v = uchar(toByte(dc));
         for (int y = 0; y < Block; ++y)
             std::memset(out + y * stride, v, Block);
         return;
@@ -285,7 +297,7 @@ void inverseDct(const JCOEF *coef, const UINT16 *quant, uchar *out, int stride)
             float s = 128.0f;
             for (int v = 0; v < Block; ++v)
                 s += b[y][v] * rows[v * Block + x];
-            out[y * stride + x] = uchar(std::clamp(std::lround(s), 0L, 255L));
+            out[y * stride + x] = uchar(toByte(s));
         }
 }
 
@@ -307,8 +319,8 @@ void forwardDct(const float *samples, const UINT16 *quant, JCOEF *coef)
             for (int y = 0; y < Block; ++y)
                 s += b[y][v] * cols[y * Block + u];
             // Baseline Huffman codes reach 10 bits of magnitude.
-            const long q = std::lround(s / float(quant[v * Block + u]));
-            coef[v * Block + u] = JCOEF(std::clamp(q, -1023L, 1023L));
+            const int q = rounded(s / float(quant[v * Block + u]));
+            coef[v * Block + u] = JCOEF(std::clamp(q, -1023, 1023));
         }
 }
 
@@ -588,6 +600,10 @@ public:
     // signed.
     void recode(const QRect &area, const QImage &clean, const QImage &signedPixels);
 
+    // The header segments the copy gets: the source's, with its metadata
+    // segments replaced by replacement (a run of whole segments) when given.
+    void chooseSegments(const QByteArray *replacement);
+
     // Empty, or an error.
     QString write(OutputBuffer &output)
     {
@@ -652,8 +668,8 @@ private:
             jpeg_simple_progression(&m_out);
         m_out.optimize_coding = standardHuffman(m_in, m_out) ? FALSE : TRUE;
         jpeg_write_coefficients(&m_out, m_arrays);
-        for (jpeg_saved_marker_ptr m = m_in.marker_list; m; m = m->next)
-            jpeg_write_marker(&m_out, m->marker, m->data, m->data_length);
+        for (const Segment &segment : m_segments)
+            jpeg_write_marker(&m_out, segment.marker, segment.data, segment.length);
         jpeg_finish_compress(&m_out);
         return true;
     }
@@ -683,7 +699,52 @@ private:
     BufferDestination m_destination{};
     jvirt_barray_ptr *m_arrays = nullptr;
     Geometry m_geometry;
+    struct Segment
+    {
+        int marker;
+        const JOCTET *data;
+        unsigned int length;
+    };
+    std::vector<Segment> m_segments;
 };
+
+bool isMetadataSegment(int marker)
+{
+    // EXIF and XMP, the ICC profile, IPTC.
+    return marker == JPEG_APP0 + 1 || marker == JPEG_APP0 + 2 || marker == JPEG_APP0 + 13;
+}
+
+void Transcoder::chooseSegments(const QByteArray *replacement)
+{
+    m_segments.clear();
+    std::vector<Segment> fresh;
+    if (replacement) {
+        const auto *d = reinterpret_cast<const JOCTET *>(replacement->constData());
+        const qsizetype n = replacement->size();
+        for (qsizetype pos = 0; pos + 4 <= n;) {
+            const unsigned int length = (unsigned(d[pos + 2]) << 8 | d[pos + 3]);
+            if (d[pos] != 0xFF || length < 2 || pos + 2 + qsizetype(length) > n)
+                break;
+            fresh.push_back({d[pos + 1], d + pos + 4, length - 2});
+            pos += 2 + length;
+        }
+    }
+    bool placed = !replacement;
+    for (jpeg_saved_marker_ptr m = m_in.marker_list; m; m = m->next) {
+        const bool metadata = isMetadataSegment(m->marker);
+        // The new metadata takes the place of the old, or follows the JFIF
+        // header when the source had none.
+        if (!placed && (metadata || m->marker != JPEG_APP0)) {
+            m_segments.insert(m_segments.end(), fresh.begin(), fresh.end());
+            placed = true;
+        }
+        if (replacement && metadata)
+            continue;
+        m_segments.push_back({m->marker, m->data, m->data_length});
+    }
+    if (!placed)
+        m_segments.insert(m_segments.end(), fresh.begin(), fresh.end());
+}
 
 // One component's samples decoded over a range of its blocks.
 struct Plane
@@ -691,12 +752,6 @@ struct Plane
     int x0 = 0, y0 = 0, width = 0, height = 0; // in component samples
     int limitW = 0, limitH = 0;                // the component's real size
     std::vector<uchar> samples;
-    uchar at(int x, int y) const
-    {
-        x = std::clamp(x, 0, limitW - 1) - x0;
-        y = std::clamp(y, 0, limitH - 1) - y0;
-        return samples[size_t(y) * width + x];
-    }
 };
 
 QImage Transcoder::decode(const QRect &area) const
@@ -739,34 +794,66 @@ QImage Transcoder::decode(const QRect &area) const
     if (pixels.isNull())
         return pixels;
     // Chroma samples sit at the centre of the pixels they cover and are
-    // interpolated between, as libjpeg's smooth upsampling does.
-    auto sample = [&](int c, int x, int y) -> float {
-        const Plane &p = planes[size_t(c)];
-        const int rh = ratioH[size_t(c)], rv = ratioV[size_t(c)];
-        if (rh == 1 && rv == 1)
-            return p.at(x, y);
-        const float fx = (x + 0.5f) / rh - 0.5f, fy = (y + 0.5f) / rv - 0.5f;
-        const int ix = int(std::floor(fx)), iy = int(std::floor(fy));
-        const float wx = fx - ix, wy = fy - iy;
-        const float top = p.at(ix, iy) * (1 - wx) + p.at(ix + 1, iy) * wx;
-        const float bottom = p.at(ix, iy + 1) * (1 - wx) + p.at(ix + 1, iy + 1) * wx;
-        return top * (1 - wy) + bottom * wy;
+    // interpolated between, as libjpeg's smooth upsampling does. The taps of
+    // every column and row are found once.
+    struct Taps
+    {
+        std::vector<int> near, far;
+        std::vector<float> weight; // of far
     };
-    auto byte = [](float v) { return int(std::clamp(std::lround(v), 0L, 255L)); };
+    auto tapsFor = [](int start, int count, int ratio, int first, int limit) {
+        Taps t;
+        t.near.resize(size_t(count));
+        t.far.resize(size_t(count));
+        t.weight.resize(size_t(count));
+        for (int i = 0; i < count; ++i) {
+            const float f = (start + i + 0.5f) / float(ratio) - 0.5f;
+            const int n = int(std::floor(f));
+            t.near[size_t(i)] = std::clamp(n, 0, limit - 1) - first;
+            t.far[size_t(i)] = std::clamp(n + 1, 0, limit - 1) - first;
+            t.weight[size_t(i)] = f - float(n);
+        }
+        return t;
+    };
+    std::vector<Taps> columns, rows;
+    for (int c = 0; c < components; ++c) {
+        const Plane &p = planes[size_t(c)];
+        columns.push_back(tapsFor(area.left(), area.width(), ratioH[size_t(c)], p.x0, p.limitW));
+        rows.push_back(tapsFor(area.top(), area.height(), ratioV[size_t(c)], p.y0, p.limitH));
+    }
+    std::vector<float> values(size_t(components) * area.width());
     for (int y = 0; y < area.height(); ++y) {
-        auto *line = reinterpret_cast<QRgb *>(pixels.scanLine(y));
-        const int py = area.top() + y;
-        for (int x = 0; x < area.width(); ++x) {
-            const int px = area.left() + x;
-            const float luma = sample(0, px, py);
-            if (components == 1) {
-                const int g = byte(luma);
-                line[x] = qRgb(g, g, g);
-                continue;
+        for (int c = 0; c < components; ++c) {
+            const Plane &p = planes[size_t(c)];
+            const Taps &cols = columns[size_t(c)];
+            const uchar *top = p.samples.data() + size_t(rows[size_t(c)].near[size_t(y)]) * p.width;
+            const uchar *bottom =
+                p.samples.data() + size_t(rows[size_t(c)].far[size_t(y)]) * p.width;
+            const float wy = rows[size_t(c)].weight[size_t(y)];
+            float *out = values.data() + size_t(c) * area.width();
+            for (int x = 0; x < area.width(); ++x) {
+                const int n = cols.near[size_t(x)], f = cols.far[size_t(x)];
+                const float wx = cols.weight[size_t(x)];
+                const float a = top[n] + (top[f] - top[n]) * wx;
+                const float b = bottom[n] + (bottom[f] - bottom[n]) * wx;
+                out[x] = a + (b - a) * wy;
             }
-            const float cb = sample(1, px, py) - 128.0f, cr = sample(2, px, py) - 128.0f;
-            line[x] = qRgb(byte(luma + 1.402f * cr), byte(luma - 0.344136f * cb - 0.714136f * cr),
-                           byte(luma + 1.772f * cb));
+        }
+        auto *line = reinterpret_cast<QRgb *>(pixels.scanLine(y));
+        const float *luma = values.data();
+        if (components == 1) {
+            for (int x = 0; x < area.width(); ++x) {
+                const int g = toByte(luma[x]);
+                line[x] = qRgb(g, g, g);
+            }
+            continue;
+        }
+        const float *cb = luma + area.width(), *cr = cb + area.width();
+        for (int x = 0; x < area.width(); ++x) {
+            const float u = cb[x] - 128.0f, v = cr[x] - 128.0f;
+            line[x] =
+                qRgb(toByte(luma[x] + 1.402f * v), toByte(luma[x] - 0.344136f * u - 0.714136f * v),
+                     toByte(luma[x] + 1.772f * u));
         }
     }
     return pixels;
@@ -856,17 +943,19 @@ struct Copy
 {
     QString error;
     QString fallback;
+    QString warning;
 };
 
 Copy faithfulCopy(const QByteArray &source, const QString &name, int orientation,
-                  const FaithfulJpegWriter::Signer &signer, OutputBuffer &output)
+                  const FaithfulJpegWriter::Signer &signer, const PhotoMetadata *metadata,
+                  OutputBuffer &output)
 {
     ThreadMemory &memory = threadMemory();
     Transcoder t(source);
     if (QString reason = t.readHeader(); !reason.isEmpty())
-        return {{}, reason};
+        return {{}, reason, {}};
     if (QString reason = t.readCoefficients(memory.coefficients); !reason.isEmpty())
-        return {{}, reason};
+        return {{}, reason, {}};
 
     const Geometry &g = t.geometry();
     const QSize storedSize(g.width, g.height);
@@ -876,6 +965,7 @@ Copy faithfulCopy(const QByteArray &source, const QString &name, int orientation
     const auto cannot = [&](const QString &reason) {
         return Copy{QStringLiteral("Impossibile salvare l'immagine \"%1\": %2.")
                         .arg(QDir::toNativeSeparators(name), reason),
+                    {},
                     {}};
     };
     if (!area.isEmpty()) {
@@ -894,9 +984,19 @@ Copy faithfulCopy(const QByteArray &source, const QString &name, int orientation
             return cannot(QStringLiteral("memoria insufficiente"));
         t.recode(area, clean, signedPixels);
     }
+    QByteArray segments;
+    QString warning;
+    if (metadata) {
+        warning = metadata->warning();
+        QString left;
+        segments = metadata->segments(storedSize, &left, orientation);
+        if (warning.isEmpty())
+            warning = left;
+    }
+    t.chooseSegments(metadata ? &segments : nullptr);
     if (QString error = t.write(output); !error.isEmpty())
         return cannot(error);
-    return {};
+    return {{}, {}, warning};
 }
 
 QString writeAtomically(const uchar *data, size_t size, const QString &path)
@@ -932,26 +1032,28 @@ QString FaithfulJpegWriter::unsupported(const QByteArray &source)
 }
 
 FaithfulJpegWriter::Result FaithfulJpegWriter::encode(const QByteArray &source, const QString &name,
-                                                      int orientation, const Signer &signer) const
+                                                      int orientation, const Signer &signer,
+                                                      const PhotoMetadata *metadata) const
 {
     OutputBuffer &output = threadMemory().output;
-    const Copy copy = faithfulCopy(source, name, orientation, signer, output);
-    Result r{copy.error, copy.fallback, {}};
+    const Copy copy = faithfulCopy(source, name, orientation, signer, metadata, output);
+    Result r{copy.error, copy.fallback, {}, copy.warning};
     if (r.ok())
         r.bytes = QByteArray(reinterpret_cast<const char *>(output.data), qsizetype(output.size));
     return r;
 }
 
 FaithfulJpegWriter::Result FaithfulJpegWriter::save(const QByteArray &source, const QString &path,
-                                                    int orientation, const Signer &signer) const
+                                                    int orientation, const Signer &signer,
+                                                    const PhotoMetadata *metadata) const
 {
     if (path.isEmpty())
-        return {QStringLiteral("Nessun nome di file indicato per salvare l'immagine."), {}, {}};
+        return {QStringLiteral("Nessun nome di file indicato per salvare l'immagine."), {}, {}, {}};
     OutputBuffer &output = threadMemory().output;
-    const Copy copy = faithfulCopy(source, path, orientation, signer, output);
+    const Copy copy = faithfulCopy(source, path, orientation, signer, metadata, output);
     if (!copy.error.isEmpty() || !copy.fallback.isEmpty())
-        return {copy.error, copy.fallback, {}};
-    return {writeAtomically(output.data, output.size, path), {}, {}};
+        return {copy.error, copy.fallback, {}, {}};
+    return {writeAtomically(output.data, output.size, path), {}, {}, copy.warning};
 }
 
 QRect FaithfulJpegWriter::alignedArea(const QByteArray &source, const QRect &stored)

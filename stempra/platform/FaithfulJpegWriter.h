@@ -8,6 +8,8 @@
 
 #include <functional>
 
+class PhotoMetadata;
+
 // Writes a signed copy of a JPEG photograph that is the original file
 // wherever the signature is not: the 8x8 blocks it does not touch keep their
 // coded coefficients, the quantisation tables and colour sampling stay the
@@ -38,6 +40,8 @@ public:
         QString fallback;
         // The signed copy, when encode() succeeded.
         QByteArray bytes;
+        // Italian, when part of the source's metadata could not be kept.
+        QString warning;
         bool ok() const { return error.isEmpty() && fallback.isEmpty(); }
     };
 
@@ -47,14 +51,16 @@ public:
 
     // The signed copy of source (a whole JPEG file) in Result::bytes. name is
     // the file's name for messages; orientation is its orientation tag (1 to
-    // 8), which the copy keeps since its pixels are not turned.
+    // 8), which the copy keeps since its pixels are not turned. The source's
+    // header segments are copied as they are, except that with metadata its
+    // EXIF, XMP, ICC and IPTC segments are replaced by metadata's.
     Result encode(const QByteArray &source, const QString &name, int orientation,
-                  const Signer &signer) const;
+                  const Signer &signer, const PhotoMetadata *metadata = nullptr) const;
 
     // As encode(), then written to path through a temporary file renamed over
     // it only when complete.
     Result save(const QByteArray &source, const QString &path, int orientation,
-                const Signer &signer) const;
+                const Signer &signer, const PhotoMetadata *metadata = nullptr) const;
 
     // The MCU-aligned rectangle of a stored (not turned) picture that the copy
     // recodes for a signature covering stored; for tests and callers that

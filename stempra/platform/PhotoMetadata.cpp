@@ -322,7 +322,7 @@ QString PhotoMetadata::warning() const
         .arg(shown(m_data->name));
 }
 
-QByteArray PhotoMetadata::segments(QSize written, QString *warning) const
+QByteArray PhotoMetadata::segments(QSize written, QString *warning, int orientation) const
 {
     const Data &d = *m_data;
     QByteArray out;
@@ -333,7 +333,7 @@ QByteArray PhotoMetadata::segments(QSize written, QString *warning) const
         try {
             Exiv2::ExifData exif = d.exif;
             eraseIf(exif, isPreview);
-            setIfPresent(exif, "Exif.Image.Orientation", uint16_t(1));
+            setIfPresent(exif, "Exif.Image.Orientation", uint16_t(orientation));
             setIfPresent(exif, "Exif.Image.ImageWidth", uint32_t(written.width()));
             setIfPresent(exif, "Exif.Image.ImageLength", uint32_t(written.height()));
             exif["Exif.Photo.PixelXDimension"] = uint32_t(written.width());
@@ -356,7 +356,7 @@ QByteArray PhotoMetadata::segments(QSize written, QString *warning) const
             eraseXmpIf(xmp, [](const Exiv2::Xmpdatum &datum) {
                 return startsWith(datum.key(), "Xmp.xmp.Thumbnails");
             });
-            setIfPresent(xmp, "Xmp.tiff.Orientation", 1);
+            setIfPresent(xmp, "Xmp.tiff.Orientation", uint32_t(orientation));
             setIfPresent(xmp, "Xmp.tiff.ImageWidth", uint32_t(written.width()));
             setIfPresent(xmp, "Xmp.tiff.ImageLength", uint32_t(written.height()));
             setIfPresent(xmp, "Xmp.exif.PixelXDimension", uint32_t(written.width()));

@@ -44,10 +44,11 @@ public:
     QString warning() const;
 
     // The APP segments for a copy of written size: orientation 1 since the
-    // pixels are upright, the pixel-size tags set to written, no thumbnail
-    // (it would show the unsigned photo). A block too large for its JPEG
-    // segment is left out and noted in *warning.
-    QByteArray segments(QSize written, QString *warning = nullptr) const;
+    // pixels are upright (a copy whose pixels keep the source's turn passes
+    // its tag), the pixel-size tags set to written, no thumbnail (it would
+    // show the unsigned photo). A block too large for its JPEG segment is
+    // left out and noted in *warning.
+    QByteArray segments(QSize written, QString *warning = nullptr, int orientation = 1) const;
 
     // Where segments() go in a JPEG stream: after the start marker and a
     // JFIF header if there is one; 0 when data is not a JPEG.
