@@ -1,5 +1,7 @@
 #include "BatchSigner.h"
 
+#include "FaithfulSigning.h"
+
 #include "platform/JpegWriter.h"
 #include "platform/MachineMemory.h"
 #include "platform/PictureHeader.h"
@@ -168,6 +170,16 @@ QString BatchSigner::begin(const QList<PictureListing::Item> &items, const Optio
     m_outputProblem.clear();
     prepareOutputFolders(defaultFolder);
     m_results.assign(size_t(m_items.size()), Result());
+    m_folderNote.clear();
+    if (options.faithful) {
+        if (const QString reason = FaithfulSigning::settingsReason(options.settings);
+            !reason.isEmpty()) {
+            m_folderNote = QStringLiteral("Copia fedele non possibile: %1; le immagini sono "
+                                          "salvate con la codifica normale.")
+                               .arg(reason);
+            m_options.faithful = false;
+        }
+    }
     m_done.assign(size_t(m_items.size()), 0);
     m_nextToReport = 0;
     m_lastPicture = QImage();
@@ -176,7 +188,7 @@ QString BatchSigner::begin(const QList<PictureListing::Item> &items, const Optio
 
     m_shared = std::make_shared<Shared>();
     m_shared->items = m_items;
-    m_shared->options = options;
+    m_shared->options = m_options;
     for (const PictureListing::Item &item : m_items)
         if (item.inode != 0)
             m_shared->sources.insert({item.device, item.inode});
@@ -311,9 +323,39 @@ void BatchSigner::work(Shared &shared)
                 }
                 ++shared.active;
             }
-            PictureLoader::Result loaded = PictureLoader::loadInto(item.source, std::move(picture));
-            result.read = loaded.ok();
-            if (result.read) {
+            bool copied = false;
+            if (opt.faithful) {
+                bool whole = true;
+                const FaithfulJpegWriter::Result r = FaithfulSigning::save(
+                    item.source, item.output, opt.settings, opt.metadata, opt.placement, &whole);
+                if (r.fallback.isEmpty()) {
+                    copied = true;
+                    result.read = r.ok();
+                    result.reason = r.error;
+                    result.warning = r.warning;
+                    result.status = !r.ok()  ? Status::Failed
+                                    : !whole ? Status::Clipped
+                                             : Status::Signed;
+                    if (r.ok() && !whole)
+                        result.reason = ClippedReason;
+                    if (r.ok() && opt.previewSize.isValid())
+                        preview = shrinkForDisplay(
+                            PictureLoader::loadReduced(item.output, opt.previewSize).image,
+                            opt.previewSize);
+                    if (r.ok() && opt.keepLastPicture && i == count - 1)
+                        keep = PictureLoader::load(item.source).image;
+                } else {
+                    result.note = FaithfulJpegWriter::fallbackMessage(item.source, r.fallback);
+                }
+            }
+            PictureLoader::Result loaded;
+            if (!copied) {
+                loaded = PictureLoader::loadInto(item.source, std::move(picture));
+                result.read = loaded.ok();
+            }
+            if (copied) {
+                // Written, or failed, above.
+            } else if (result.read) {
                 const QColorSpace colours = loaded.image.colorSpace();
                 picture = std::move(loaded.image);
                 // The framed copy is signed elsewhere, so the clean one can be shared.
@@ -462,6 +504,17 @@ QList<BatchSigner::Failure> BatchSigner::warnings() const
             !m_results[i].warning.isEmpty())
             list << Failure{int(i), PictureListing::shown(m_names.at(int(i))),
                             m_results[i].warning};
+    return list;
+}
+
+QStringList BatchSigner::notes() const
+{
+    QStringList list;
+    if (!m_folderNote.isEmpty())
+        list << m_folderNote;
+    for (const Result &r : m_results)
+        if (!r.note.isEmpty())
+            list << r.note;
     return list;
 }
 

@@ -69,6 +69,11 @@ public:
         bool skipExisting = false;
         // What each copy keeps of its source's metadata.
         MetadataChoice metadata;
+        // Faithful copies: the source's coded blocks kept outside the
+        // signature, its quality and colour sampling too (quality unused). A
+        // picture that cannot be copied so is written the normal way, with a
+        // note saying why.
+        bool faithful = false;
     };
 
     explicit BatchSigner(QObject *parent = nullptr);
@@ -122,6 +127,10 @@ public:
     QList<Failure> clipped() const;
     // Written copies whose source metadata could not all be kept.
     QList<Failure> warnings() const;
+    // Why pictures were written the normal way when faithful copies were
+    // asked for, one Italian line each, in file order; a reason that holds
+    // for the whole folder comes once, first.
+    QStringList notes() const;
     bool succeeded() const
     {
         return !m_running && m_nextToReport == fileCount() && failures().isEmpty() &&
@@ -157,6 +166,7 @@ private:
         QString warning; // about the metadata of a written copy
         qint64 ms = 0;
         bool read = false;
+        QString note; // why a faithful copy was not possible
     };
     QString begin(const QList<PictureListing::Item> &items, const Options &options,
                   bool defaultFolder);
@@ -179,6 +189,7 @@ private:
     std::shared_ptr<Shared> m_shared;
     std::vector<std::thread> m_threads;
     std::vector<Result> m_results;
+    QString m_folderNote;
     std::vector<char> m_done;
     int m_nextToReport = 0;
     QImage m_lastPicture;

@@ -344,6 +344,7 @@ int signBatch(const CommandLine::Request &request, QTextStream &out, QTextStream
     options.choice.jpeg = request.jpeg;
     options.skipExisting = request.skipExisting;
     options.metadata = request.metadata;
+    options.faithful = request.faithful;
 
     Report report;
     if (!request.report.isEmpty() && !report.open(request.report)) {
@@ -390,6 +391,8 @@ int signBatch(const CommandLine::Request &request, QTextStream &out, QTextStream
     });
     signer.waitForFinished();
     progress.clear();
+    for (const QString &note : signer.notes())
+        err << note << Qt::endl;
     for (int i = signer.doneCount(); i < signer.fileCount(); ++i)
         report.add(signer, i);
 
@@ -575,6 +578,14 @@ const QList<CommandLine::Option> &CommandLine::options()
          QStringLiteral("#RRGGBB"),
          QStringLiteral("colore della cornice (predefinito #FFFFFF)"),
          colorInto("--frame-color", &SignatureSettings::frameColor)},
+        {{QStringLiteral("faithful")},
+         QString(),
+         QStringLiteral("copia fedele: fuori dalla firma la foto resta quella originale, con la "
+                        "sua qualità"),
+         [](const QString &, Request &r, QString *) {
+             r.faithful = true;
+             return true;
+         }},
         {{QStringLiteral("quality")},
          QStringLiteral("N"),
          QStringLiteral("qualità JPEG da 0 a 100 (predefinito 90)"),
@@ -772,6 +783,10 @@ bool CommandLine::parse(const QStringList &arguments, Request *request, QString 
     }
     if (anchored)
         r.placement = anchoredPlacement(r.anchor, r.marginPct, r.sizePct);
+    if (r.faithful && r.has(QStringLiteral("quality"))) {
+        *error = QStringLiteral("--faithful tiene la qualità dell'originale: togliere --quality.");
+        return false;
+    }
 
     // Names after the options are more pictures for --sign (as a shell's
     // "*.jpg" gives them).

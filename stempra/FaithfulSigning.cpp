@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QFile>
 
+#include <memory>
+
 namespace FaithfulSigning {
 
 namespace {
@@ -71,13 +73,22 @@ QString settingsReason(const SignatureSettings &settings)
     return {};
 }
 
-FaithfulJpegWriter::Signer signer(const SignatureSettings &settings)
+FaithfulJpegWriter::Signer signer(const SignatureSettings &settings,
+                                  const std::optional<Placement> &placement, bool *whole)
 {
+    // The picture's size is known only once its header is read; area()
+    // settles the signature for it and sign() uses the same.
+    auto placed = std::make_shared<SignatureSettings>(settings);
     FaithfulJpegWriter::Signer s;
-    s.area = [settings](const QSize &size) { return signatureRect(size, settings); };
-    s.sign = [settings](QImage &pixels, const QRect &where) {
+    s.area = [placed, settings, placement, whole](const QSize &size) {
+        *placed = placement ? placeSignature(*placement, settings, size) : settings;
+        if (whole)
+            *whole = signatureFitsWhole(size, *placed);
+        return signatureRect(size, *placed);
+    };
+    s.sign = [placed](QImage &pixels, const QRect &where) {
         // The same signature, seen from the part's own top-left corner.
-        SignatureSettings shifted = settings;
+        SignatureSettings shifted = *placed;
         shifted.posX -= where.left();
         shifted.posY -= where.top();
         return signInPlace(pixels, shifted);
@@ -86,22 +97,25 @@ FaithfulJpegWriter::Signer signer(const SignatureSettings &settings)
 }
 
 FaithfulJpegWriter::Result encode(const QString &source, const SignatureSettings &settings,
-                                  const MetadataChoice &choice)
+                                  const MetadataChoice &choice,
+                                  const std::optional<Placement> &placement)
 {
     const Prepared p = prepare(source, settings, choice);
     if (!p.ready)
         return p.refusal;
-    return FaithfulJpegWriter().encode(p.bytes, source, p.orientation, signer(settings),
+    return FaithfulJpegWriter().encode(p.bytes, source, p.orientation, signer(settings, placement),
                                        &p.metadata);
 }
 
 FaithfulJpegWriter::Result save(const QString &source, const QString &target,
-                                const SignatureSettings &settings, const MetadataChoice &choice)
+                                const SignatureSettings &settings, const MetadataChoice &choice,
+                                const std::optional<Placement> &placement, bool *whole)
 {
     const Prepared p = prepare(source, settings, choice);
     if (!p.ready)
         return p.refusal;
-    return FaithfulJpegWriter().save(p.bytes, target, p.orientation, signer(settings), &p.metadata);
+    return FaithfulJpegWriter().save(p.bytes, target, p.orientation,
+                                     signer(settings, placement, whole), &p.metadata);
 }
 
 } // namespace FaithfulSigning

@@ -2,7 +2,10 @@
 
 #include "platform/FaithfulJpegWriter.h"
 #include "platform/PhotoMetadata.h"
+#include "render/Placement.h"
 #include "render/SignatureSettings.h"
+
+#include <optional>
 
 #include <QString>
 
@@ -16,18 +19,25 @@ namespace FaithfulSigning {
 // pixel); empty when they do not.
 QString settingsReason(const SignatureSettings &settings);
 
-// Puts the signature of settings on a part of the upright picture.
-FaithfulJpegWriter::Signer signer(const SignatureSettings &settings);
+// Puts the signature of settings on a part of the upright picture; with a
+// placement, where the placement puts it on a picture of that size.
+FaithfulJpegWriter::Signer signer(const SignatureSettings &settings,
+                                  const std::optional<Placement> &placement = {},
+                                  bool *whole = nullptr);
 
 // The signed copy of the photograph in file source, in Result::bytes, with
 // the source's metadata as the user chose; the orientation tag stays the
 // source's, since the pixels keep their turn.
 FaithfulJpegWriter::Result encode(const QString &source, const SignatureSettings &settings,
-                                  const MetadataChoice &choice = {});
+                                  const MetadataChoice &choice = {},
+                                  const std::optional<Placement> &placement = {});
 
-// The signed copy of source written to target, atomically.
+// The signed copy of source written to target, atomically. *whole, when
+// given, tells whether the signature showed whole on the picture.
 FaithfulJpegWriter::Result save(const QString &source, const QString &target,
                                 const SignatureSettings &settings,
-                                const MetadataChoice &choice = {});
+                                const MetadataChoice &choice = {},
+                                const std::optional<Placement> &placement = {},
+                                bool *whole = nullptr);
 
 } // namespace FaithfulSigning
