@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev qt6-tools-dev qt6-tools-dev-tools
-  qt6-l10n-tools libqt6svg6
+  qt6-l10n-tools libqt6svg6 qt6-translations-l10n
   libturbojpeg0-dev libjpeg62-turbo-dev libjpeg-turbo-progs
   libexiv2-dev exiv2
   libgtest-dev libgmock-dev libbenchmark-dev

@@ -3,6 +3,7 @@
 #include "platform/KovalinHost.h"
 #include "platform/QtDialogs.h"
 #include "platform/QtSoundPlayer.h"
+#include "platform/QtTranslation.h"
 
 #include <QApplication>
 #include <QSettings>
@@ -20,6 +21,14 @@ static int refuseToStart(Dialogs &dialogs, const QString &message)
         dialogs.message(nullptr, Dialogs::Icon::Error, message);
     return 1;
 }
+
+// Qt's own dialogs and messages speak Italian in the window and on the
+// command line alike: this runs as soon as either creates its application.
+static void translateQt()
+{
+    installQtTranslation();
+}
+Q_COREAPP_STARTUP_FUNCTION(translateQt)
 
 int main(int argc, char **argv)
 {

@@ -2,6 +2,7 @@
 
 #include <QColorDialog>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QMessageBox>
 
 QString QtDialogs::openFile(QWidget *owner, const QString &title, const QString &startDir,
@@ -14,8 +15,17 @@ QString QtDialogs::openFile(QWidget *owner, const QString &title, const QString 
     // shows too, as on the file systems the program was first written for.
     dialog.setOption(QFileDialog::DontUseNativeDialog, true);
     dialog.setFilter(dialog.filter() & ~QDir::CaseSensitive);
+    // "(*.*)" names every file, as on the system these filters come from;
+    // Qt would match only names with a dot.
+    auto *model = dialog.findChild<QFileSystemModel *>();
+    const auto widen = [model](const QString &filter) {
+        if (model && filter.endsWith(QLatin1String("(*.*)")))
+            model->setNameFilters({QStringLiteral("*")});
+    };
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, widen);
     if (selectedFilter && !selectedFilter->isEmpty())
         dialog.selectNameFilter(*selectedFilter);
+    widen(dialog.selectedNameFilter());
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return QString();
     if (selectedFilter)
