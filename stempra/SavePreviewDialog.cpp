@@ -1,7 +1,6 @@
 #include "SavePreviewDialog.h"
 #include "ui_SavePreviewDialog.h"
 
-#include "platform/DataPaths.h"
 #include "platform/Dialogs.h"
 #include "platform/JpegWriter.h"
 #include "platform/PictureLoader.h"
@@ -74,13 +73,15 @@ SavePreviewDialog::SavePreviewDialog(QWidget *mainWindow, Dialogs *dialogs, Soun
     load();
 }
 
-SavePreviewDialog::~SavePreviewDialog() = default;
+SavePreviewDialog::~SavePreviewDialog()
+{
+    removeTempFile();
+}
 
 QString SavePreviewDialog::tempFolder()
 {
-    const QFileInfo dataDir(DataPaths::dataDir());
-    if (dataDir.isDir() && dataDir.isWritable())
-        return dataDir.absoluteFilePath();
+    // Per user: the program's own folder may be shared by every user of the
+    // machine, and the preview is of their photograph.
     const QString cache = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
     QDir().mkpath(cache);
     return cache;
@@ -122,6 +123,13 @@ void SavePreviewDialog::unload()
     m_signedPicture = QImage();
     m_metadata = PhotoMetadata();
     m_ui->previewLabel->clear();
+    removeTempFile();
+}
+
+void SavePreviewDialog::removeTempFile()
+{
+    if (!m_tempFolder.isEmpty())
+        QFile::remove(tempFilePath());
 }
 
 void SavePreviewDialog::openPicture(const QImage &signedPicture, const PhotoMetadata &metadata)
@@ -172,17 +180,8 @@ void SavePreviewDialog::qualityChanged(int quality)
 bool SavePreviewDialog::writePreview(int quality, QString *error)
 {
     *error = m_writer->save(m_signedPicture, tempFilePath(), quality);
-    if (!error->isEmpty()) {
-        // The program's folder may have become read-only; the cache still takes one file.
-        const QString cache = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
-        if (cache.isEmpty() || QDir(m_tempFolder) == QDir(cache))
-            return false;
-        QDir().mkpath(cache);
-        m_tempFolder = cache;
-        *error = m_writer->save(m_signedPicture, tempFilePath(), quality);
-        if (!error->isEmpty())
-            return false;
-    }
+    if (!error->isEmpty())
+        return false;
     const qreal ratio = m_ui->previewLabel->devicePixelRatioF();
     QImage preview = loadPreview(tempFilePath(), m_ui->previewLabel->size() * ratio, error);
     if (preview.isNull())

@@ -38,8 +38,8 @@ public:
     // Where the preview encode is written; valid while the dialog is loaded.
     QString tempFilePath() const;
 
-    // The folder for the preview file: the program's folder when it can be
-    // written, otherwise the user's cache folder.
+    // The folder for the preview file: the user's cache folder. The file is
+    // removed when the dialog closes and when it is destroyed.
     static QString tempFolder();
 
     // Reads a JPEG file for a preview box: decoded at the smallest power-of-two
@@ -58,6 +58,7 @@ protected:
 private:
     void load();
     void unload();
+    void removeTempFile();
     void showQuality(int quality);
     void qualityChanged(int quality);
     bool writePreview(int quality, QString *error);

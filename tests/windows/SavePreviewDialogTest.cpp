@@ -407,3 +407,23 @@ TEST(SavePreviewDialogPreview, LoadsLargeSmallAndNonJpegPicturesIntoTheBox)
 }
 
 } // namespace
+
+TEST_F(SavePreviewDialogTest, PreviewFileIsPerUserAndGoesWhenTheDialogClosesOrIsDestroyed)
+{
+    EXPECT_EQ(QFileInfo(dialog->tempFilePath()).absolutePath(),
+              QFileInfo(QStandardPaths::writableLocation(QStandardPaths::CacheLocation))
+                  .absoluteFilePath());
+    for (bool destroy : {false, true}) {
+        SCOPED_TRACE(destroy ? "destroyed" : "closed");
+        dialog->openPicture(picture);
+        slider()->setValue(50);
+        const QString temp = dialog->tempFilePath();
+        ASSERT_TRUE(QFileInfo::exists(temp));
+        if (destroy)
+            dialog.reset();
+        else
+            dialog->close();
+        EXPECT_FALSE(QFileInfo::exists(temp));
+    }
+    dialog = std::make_unique<SavePreviewDialog>(&mainWindow, &dialogs, &sounds);
+}
