@@ -46,6 +46,12 @@ void FolderSigning::run(const SignatureSettings &settings, const QSize &previewS
         m_window->setEnabled(false);
 }
 
+void FolderSigning::stop()
+{
+    m_stopped = true;
+    m_signer.requestStop();
+}
+
 void FolderSigning::batchFinished()
 {
     if (m_window)
@@ -54,6 +60,8 @@ void FolderSigning::batchFinished()
     if (!last.isNull())
         emit pictureReady(last);
     emit progressFinished();
+    if (std::exchange(m_stopped, false))
+        return;
     QString text = m_signer.finalMessage();
     if (const qsizetype damaged = m_signer.warnings().size(); damaged > 0)
         text += QStringLiteral("\n\nMetadati danneggiati in %1 foto: le copie tengono solo quelli "

@@ -39,6 +39,9 @@ public:
     void setMetadataChoice(const MetadataChoice &choice) { m_metadata = choice; }
 
     bool isRunning() const { return m_signer.isRunning(); }
+    // The user gave up the batch (closing the window): the files in flight
+    // are finished, the rest left alone, and no final message is shown.
+    void stop();
     const BatchSigner &signer() const { return m_signer; }
 
 signals:
@@ -57,6 +60,7 @@ signals:
 
 private:
     void batchFinished();
+    bool m_stopped = false;
 
     Dialogs &m_dialogs;
     SoundPlayer &m_sounds;

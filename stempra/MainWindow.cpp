@@ -719,6 +719,27 @@ void MainWindow::showEvent(QShowEvent *event)
 
 void MainWindow::closeEvent(QCloseEvent *event)
 {
+    if (m_folderSigning && m_folderSigning->isRunning()) {
+        event->ignore();
+        if (m_closeAfterBatch)
+            return;
+        // The batch keeps the window disabled; the question must be answerable.
+        setEnabled(true);
+        const bool stop =
+            m_dialogs->ask(this, QStringLiteral("Interrompere la firma della cartella?"));
+        if (m_folderSigning->isRunning()) {
+            setEnabled(false);
+            if (stop) {
+                // Closes once the files in flight are written whole.
+                m_closeAfterBatch = true;
+                m_folderSigning->stop();
+            }
+            return;
+        }
+        if (!stop)
+            return;
+        // It finished while the question was open: close now.
+    }
     if (!m_closed) {
         m_closed = true;
         runCloseSteps();
@@ -792,6 +813,8 @@ void MainWindow::connectFolderSigning()
         if (m_previewStale)
             refreshPreview(QRect(), true);
         setProgressVisible(false);
+        if (std::exchange(m_closeAfterBatch, false))
+            QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
     });
 }
 

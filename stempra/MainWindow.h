@@ -193,6 +193,7 @@ private:
     QPointer<ZoomViewer> m_viewer;
     int m_queuedKey = 0;
     bool m_closed = false;
+    bool m_closeAfterBatch = false;
     int m_closeStepsRun = 0;
     UpdateCheck *m_updateCheck = nullptr;
     FolderSigning *m_folderSigning = nullptr;

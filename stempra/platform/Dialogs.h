@@ -32,4 +32,7 @@ public:
     virtual QColor chooseColor(QWidget *owner, QColor customColors[16]) = 0;
     // A message box titled "Stempra" with an OK button.
     virtual void message(QWidget *owner, Icon icon, const QString &text) = 0;
+    // A question titled "Stempra" with "Sì" and "No"; true for "Sì". Closing
+    // the box answers "No".
+    virtual bool ask(QWidget *owner, const QString &question) = 0;
 };

@@ -4,6 +4,7 @@
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QMessageBox>
+#include <QPushButton>
 
 QString QtDialogs::openFile(QWidget *owner, const QString &title, const QString &startDir,
                             const QStringList &filters, QString *selectedFilter)
@@ -67,4 +68,15 @@ void QtDialogs::message(QWidget *owner, Icon icon, const QString &text)
     QMessageBox box(icon == Icon::Error ? QMessageBox::Critical : QMessageBox::Information,
                     QStringLiteral("Stempra"), text, QMessageBox::Ok, owner);
     box.exec();
+}
+
+bool QtDialogs::ask(QWidget *owner, const QString &question)
+{
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Stempra"), question,
+                    QMessageBox::Yes | QMessageBox::No, owner);
+    box.button(QMessageBox::Yes)->setText(QStringLiteral("Sì"));
+    box.button(QMessageBox::No)->setText(QStringLiteral("No"));
+    box.setDefaultButton(QMessageBox::No);
+    box.setEscapeButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
 }

@@ -12,4 +12,5 @@ public:
     QString chooseFolder(QWidget *owner, const QString &title) override;
     QColor chooseColor(QWidget *owner, QColor customColors[16]) override;
     void message(QWidget *owner, Icon icon, const QString &text) override;
+    bool ask(QWidget *owner, const QString &question) override;
 };

@@ -229,6 +229,7 @@ public:
     QString chooseFolder(QWidget *, const QString &) override { return {}; }
     QColor chooseColor(QWidget *, QColor[16]) override { return {}; }
     void message(QWidget *, Icon, const QString &) override {}
+    bool ask(QWidget *, const QString &) override { return false; }
 
     QString answer;
     QStringList titles;

@@ -109,3 +109,34 @@ TEST_F(MainWindowBatch, AFailedFileGivesAnErrorBoxAndTheWindowComesBack)
     EXPECT_FALSE(ui().progressStrip->isVisible());
     EXPECT_EQ(form->cleanPicture().size(), QSize(100, 80));
 }
+
+TEST_F(MainWindowBatch, ClosingDuringTheBatchAsksAndYesStopsAfterTheFilesInFlight)
+{
+    for (int i = 0; i < 24; ++i)
+        picture(1600, 1200, QStringLiteral("p%1.jpg").arg(i, 2, 10, QLatin1Char('0')));
+    dialogs.folderAnswers.enqueue(folder.path());
+    ui().actionSignFolder->trigger();
+    const QString question = QStringLiteral("Interrompere la firma della cartella?");
+
+    dialogs.askAnswers.enqueue(false);
+    form->close();
+    EXPECT_EQ(dialogs.questions, QStringList{question});
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_FALSE(form->isEnabled()) << "the batch goes on";
+
+    dialogs.askAnswers.enqueue(true);
+    form->close();
+    ASSERT_EQ(dialogs.questions.size(), 2);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !form->isVisible(); }, 20000));
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+
+    // What was written is whole; nothing else is left in "sign".
+    const QDir sign(folder.filePath(QStringLiteral("sign")));
+    const QStringList left = sign.entryList(QDir::Files | QDir::Hidden);
+    EXPECT_LT(left.size(), 24) << "stopped before the end";
+    for (const QString &name : left) {
+        SCOPED_TRACE(name.toStdString());
+        EXPECT_TRUE(name.endsWith(QLatin1String(".jpg")));
+        EXPECT_EQ(PictureLoader::load(sign.filePath(name)).image.size(), QSize(1600, 1200));
+    }
+}

@@ -79,6 +79,11 @@ public:
     {
         messages << Message{icon, text};
     }
+    bool ask(QWidget *, const QString &question) override
+    {
+        questions << question;
+        return !askAnswers.isEmpty() && askAnswers.dequeue();
+    }
 
     QQueue<QString> openAnswers;
     QString nextSelectedFilter;
@@ -94,4 +99,7 @@ public:
     QList<QColor> customColorsSeen;
     int colorDialogs = 0;
     QList<Message> messages;
+    QStringList questions;
+    // Empty: answers "No".
+    QQueue<bool> askAnswers;
 };
