@@ -13,6 +13,7 @@ namespace HttpFetch {
 namespace {
 
 thread_local QString lastResponse;
+thread_local int lastStatus = 0;
 
 // The system's proxy settings, except for this machine itself, which no
 // proxy can reach on our behalf.
@@ -90,6 +91,7 @@ QString failure(int code, const QString &description)
 QString fetchUrlText(const QString &url, std::chrono::milliseconds timeout)
 {
     lastResponse.clear();
+    lastStatus = 0;
     QString host = url;
     QString path;
     splitUrl(host, path);
@@ -147,6 +149,7 @@ QString fetchUrlText(const QString &url, std::chrono::milliseconds timeout)
         return QString::fromLatin1(body);
     if (timedOut)
         return failure(12002, QStringLiteral("No answer within %1 ms").arg(timeout.count()));
+    lastStatus = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     const QNetworkReply::NetworkError error = reply->error();
     if (error == QNetworkReply::NoError ||
         (isStatusError(error) &&
@@ -171,6 +174,11 @@ void splitUrl(QString &url, QString &path)
 QString lastResponseText()
 {
     return lastResponse;
+}
+
+int lastStatusCode()
+{
+    return lastStatus;
 }
 
 } // namespace HttpFetch

@@ -34,4 +34,7 @@ void splitUrl(QString &url, QString &path);
 // The description of this thread's last failed fetch, "" after a success.
 QString lastResponseText();
 
+// The HTTP status of this thread's last fetch; 0 when no answer came.
+int lastStatusCode();
+
 } // namespace HttpFetch

@@ -11,6 +11,41 @@
 namespace {
 // Holds no state of its own; one serves every check.
 QtNetworkState systemNetwork;
+
+// Why a fetch brought no version file, in the user's words; "" when it did.
+QString fetchFailure(const QString &text, const QString &host)
+{
+    const int status = HttpFetch::lastStatusCode();
+    if (status >= 400)
+        return QStringLiteral("il server ha risposto con l'errore HTTP %1").arg(status);
+    if (status != 0 || !text.startsWith(QLatin1String("WININET Error")))
+        return QString();
+    // "WININET Error: <code>", or "WININET Error 12003: <text>" for the rest.
+    const QLatin1String coded("WININET Error: ");
+    switch (text.startsWith(coded) ? text.mid(coded.size()).toInt() : 0) {
+    case 12002:
+        return QStringLiteral("il server non ha risposto in tempo");
+    case 12005:
+    case 12006:
+        return QStringLiteral("l'indirizzo del server \"%1\" non è valido").arg(host);
+    case 12007:
+        return QStringLiteral("il server \"%1\" non è stato trovato").arg(host);
+    case 12029:
+        return QStringLiteral("il server ha rifiutato la connessione");
+    case 12030:
+        return QStringLiteral("la connessione si è interrotta prima della risposta");
+    case 12152:
+    case 12156:
+        return QStringLiteral("il server ha dato una risposta non valida");
+    case 12157:
+        return QStringLiteral("la connessione sicura non è riuscita");
+    case 12163:
+        return QStringLiteral("la rete non è disponibile");
+    default:
+        return QStringLiteral("errore di rete");
+    }
+}
+
 } // namespace
 
 UpdateCheck::UpdateCheck(Dialogs &dialogs, QObject *parent)
@@ -60,6 +95,13 @@ void UpdateCheck::run(QWidget *owner)
     if (text == QLatin1String("WININET Error: 12017"))
         return;
 
+    // A check that could not be made must not pass for "no new version".
+    if (const QString reason = fetchFailure(text, host); !reason.isEmpty()) {
+        m_dialogs.message(
+            owner, Dialogs::Icon::Error,
+            QStringLiteral("Impossibile controllare gli aggiornamenti: %1.").arg(reason));
+        return;
+    }
     if (LeadingNumber(text) > ProgramVersion)
         m_dialogs.message(
             owner, Dialogs::Icon::Information,

@@ -70,24 +70,30 @@ TEST_F(UpdateCheckTest, OurOwnOrAnOlderVersionIsNoNews)
     }
 }
 
-TEST_F(UpdateCheckTest, AMissingVersionFileIsNoNews)
+TEST_F(UpdateCheckTest, AFetchThatFailsSaysTheCheckCouldNotBeDoneAndWhy)
 {
+    const QString failed = QStringLiteral("Impossibile controllare gli aggiornamenti: ");
     server.status = "404 Not Found";
-    EXPECT_EQ(checkWith("<h1>404</h1>").text, NoNewVersion);
-}
-
-TEST_F(UpdateCheckTest, AFailedFetchIsNoNews)
-{
-    server.close();
-    EXPECT_EQ(checkWith("302").text, NoNewVersion);
-    EXPECT_EQ(server.connections, 0);
+    auto message = checkWith("302");
+    EXPECT_EQ(message.icon, Dialogs::Icon::Error);
+    EXPECT_EQ(message.text, failed + "il server ha risposto con l'errore HTTP 404.");
 
     LoopbackHttpServer silent;
     silent.silent = true;
     check.setHost(silent.host());
     check.setTimeout(200ms);
-    EXPECT_EQ(checkWith("302").text, NoNewVersion);
+    EXPECT_EQ(checkWith("302").text, failed + "il server non ha risposto in tempo.");
     EXPECT_EQ(silent.connections, 1);
+
+    const QString host = server.host();
+    server.close();
+    check.setHost(host);
+    EXPECT_EQ(checkWith("302").text, failed + "il server ha rifiutato la connessione.");
+
+    check.setHost(QStringLiteral("nessuno.invalid"));
+    message = checkWith("302");
+    EXPECT_EQ(message.text, failed + "il server \"nessuno.invalid\" non è stato trovato.");
+    EXPECT_EQ(message.icon, Dialogs::Icon::Error);
 }
 
 TEST_F(UpdateCheckTest, OfflineSaysSoAndFetchesNothing)
@@ -121,7 +127,8 @@ TEST_F(UpdateCheckTest, ASecondCheckCannotStartWhileOneRuns)
     EXPECT_FALSE(check.isRunning());
     EXPECT_EQ(server.connections, 1);
     ASSERT_EQ(dialogs.messages.size(), 1);
-    EXPECT_EQ(dialogs.messages[0].text, NoNewVersion);
+    EXPECT_EQ(dialogs.messages[0].text,
+              "Impossibile controllare gli aggiornamenti: il server non ha risposto in tempo.");
     ASSERT_EQ(running.size(), 2);
     EXPECT_TRUE(running[0][0].toBool());
     EXPECT_FALSE(running[1][0].toBool());
