@@ -34,6 +34,7 @@ void FolderSigning::run(const SignatureSettings &settings, const QSize &previewS
     options.previewSize = previewSize;
     options.keepLastPicture = true;
     options.metadata = m_metadata;
+    options.faithful = m_faithful;
     const QString error = m_signer.start(folder, options);
     if (!error.isEmpty()) {
         m_dialogs.message(m_window, Dialogs::Icon::Error, error);

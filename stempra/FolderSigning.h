@@ -37,6 +37,8 @@ public:
 
     // What later runs keep of each photo's metadata.
     void setMetadataChoice(const MetadataChoice &choice) { m_metadata = choice; }
+    // Whether later runs write faithful copies (BatchSigner::Options::faithful).
+    void setFaithful(bool on) { m_faithful = on; }
 
     bool isRunning() const { return m_signer.isRunning(); }
     // The user gave up the batch (closing the window): the files in flight
@@ -68,4 +70,5 @@ private:
     BatchSigner m_signer;
     std::optional<Placement> m_placement;
     MetadataChoice m_metadata;
+    bool m_faithful = false;
 };

@@ -48,6 +48,7 @@ const QString FirstRunKey = QStringLiteral("sett/tip");
 const QString StripMetadataKey = QStringLiteral("metadati_rimuovi");
 const QString StripGpsKey = QStringLiteral("metadati_rimuovi_gps");
 const QString WriteCopyrightKey = QStringLiteral("metadati_copyright");
+const QString FaithfulCopyKey = QStringLiteral("copia_fedele");
 
 // The preview's margins in the window: what the resize rule and the
 // landscape fit leave around previewLabel.
@@ -107,6 +108,8 @@ void MainWindow::loadSteps()
         m_ui->actionStripGps->setChecked(SignatureStore::readBool(*m_store, StripGpsKey, false));
         m_ui->actionWriteCopyright->setChecked(
             SignatureStore::readBool(*m_store, WriteCopyrightKey, false));
+        m_ui->actionFaithfulCopy->setChecked(
+            SignatureStore::readBool(*m_store, FaithfulCopyKey, false));
     }
 
     QImage picture(QStringLiteral(":/images/default.jpg"));
@@ -245,9 +248,22 @@ void MainWindow::connectHandlers()
 
 void MainWindow::openSavePreview()
 {
-    if (!m_savePreview)
+    if (!m_savePreview) {
         m_savePreview = std::make_unique<SavePreviewDialog>(this, m_dialogs, m_sounds);
-    m_savePreview->openPicture(signedPicture(), m_sourceMetadata.chosen(metadataChoice()));
+        connect(m_savePreview.get(), &SavePreviewDialog::faithfulFallback, this,
+                &MainWindow::setHint);
+    }
+    const PhotoMetadata metadata = m_sourceMetadata.chosen(metadataChoice());
+    if (!m_ui->actionFaithfulCopy->isChecked()) {
+        m_savePreview->openPicture(signedPicture(), metadata);
+    } else if (m_sourcePath.isEmpty()) {
+        setHint(QStringLiteral("Copia fedele non possibile: l'immagine non viene da un file; "
+                               "salvata con la codifica normale."));
+        m_savePreview->openPicture(signedPicture(), metadata);
+    } else {
+        m_savePreview->openFaithful(signedPicture(), metadata,
+                                    {m_sourcePath, m_settings, metadataChoice()});
+    }
 }
 
 MetadataChoice MainWindow::metadataChoice() const
@@ -439,6 +455,7 @@ void MainWindow::openPicture()
         }
         const QSize previous = m_compositor.clean().size();
         m_sourceMetadata = PhotoMetadata::read(path, loaded.image.colorSpace());
+        m_sourcePath = path;
         setCleanPicture(loaded.image);
         keepSignatureLook(previous);
     }
@@ -766,6 +783,7 @@ void MainWindow::runCloseSteps()
         SignatureStore::write(*m_store, StripMetadataKey, m_ui->actionStripMetadata->isChecked());
         SignatureStore::write(*m_store, StripGpsKey, m_ui->actionStripGps->isChecked());
         SignatureStore::write(*m_store, WriteCopyrightKey, m_ui->actionWriteCopyright->isChecked());
+        SignatureStore::write(*m_store, FaithfulCopyKey, m_ui->actionFaithfulCopy->isChecked());
         SignatureStore::store(*m_store, m_settings);
         m_store->sync();
     }
@@ -779,6 +797,7 @@ void MainWindow::connectFolderSigning()
     const auto run = [this] {
         m_folderSigning->setPlacement(m_fitSignature ? std::optional(placement()) : std::nullopt);
         m_folderSigning->setMetadataChoice(metadataChoice());
+        m_folderSigning->setFaithful(m_ui->actionFaithfulCopy->isChecked());
         m_folderSigning->run(m_settings, m_ui->previewLabel->size(), m_progressError);
     };
     connect(m_ui->signFolderButton, &QPushButton::clicked, this, run);
@@ -801,14 +820,20 @@ void MainWindow::connectFolderSigning()
     connect(m_folderSigning, &FolderSigning::pictureReady, this, [this](const QImage &clean) {
         const QSize previous = m_compositor.clean().size();
         const BatchSigner &signer = m_folderSigning->signer();
-        m_sourceMetadata = PhotoMetadata::read(
-            signer.items().value(signer.lastPictureIndex()).source, clean.colorSpace());
+        m_sourcePath = signer.items().value(signer.lastPictureIndex()).source;
+        m_sourceMetadata = PhotoMetadata::read(m_sourcePath, clean.colorSpace());
         setCleanPicture(clean);
         keepSignatureLook(previous);
         followNewPicture();
         renderSignature();
     });
     connect(m_folderSigning, &FolderSigning::progressFinished, this, [this] {
+        // Pictures written the normal way in a faithful run: the first reason.
+        if (const QStringList notes = m_folderSigning->signer().notes(); !notes.isEmpty())
+            setHint(
+                notes.size() == 1
+                    ? notes.first()
+                    : QStringLiteral("%1 (e altre %2)").arg(notes.first()).arg(notes.size() - 1));
         // With no picture read the window's own picture comes back.
         if (m_previewStale)
             refreshPreview(QRect(), true);

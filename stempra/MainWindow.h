@@ -169,6 +169,8 @@ private:
     QSettings *m_store;
 
     SignatureSettings m_settings;
+    // The file the current picture came from; empty for the built-in one.
+    QString m_sourcePath;
     PhotoMetadata m_sourceMetadata;
     QImage m_clean;
     QImage m_unframed;

@@ -1,6 +1,8 @@
 #include "SavePreviewDialog.h"
 #include "ui_SavePreviewDialog.h"
 
+#include "FaithfulSigning.h"
+
 #include "platform/Dialogs.h"
 #include "platform/JpegWriter.h"
 #include "platform/PictureLoader.h"
@@ -17,6 +19,8 @@
 namespace {
 
 const QString TempFileName = QStringLiteral("im1.tmp");
+
+const QString FaithfulCaption = QStringLiteral("QUALITA' ORIGINALE");
 
 QString qualityCaption(int quality)
 {
@@ -122,6 +126,7 @@ void SavePreviewDialog::unload()
     m_writer.reset();
     m_signedPicture = QImage();
     m_metadata = PhotoMetadata();
+    setFaithfulMode(false);
     m_ui->previewLabel->clear();
     removeTempFile();
 }
@@ -140,6 +145,7 @@ void SavePreviewDialog::openPicture(const QImage &signedPicture, const PhotoMeta
         load();
     m_signedPicture = signedPicture;
     m_metadata = metadata;
+    setFaithfulMode(false);
     showIn(m_ui->previewLabel, m_signedPicture);
     if (m_mainWindow) {
         m_mainWindow->setEnabled(false);
@@ -152,6 +158,44 @@ void SavePreviewDialog::openPicture(const QImage &signedPicture, const PhotoMeta
     }
     show();
     activateWindow();
+}
+
+void SavePreviewDialog::openFaithful(const QImage &signedPicture, const PhotoMetadata &metadata,
+                                     const FaithfulSource &source)
+{
+    openPicture(signedPicture, metadata);
+    const FaithfulJpegWriter::Result r =
+        FaithfulSigning::save(source.path, tempFilePath(), source.settings, source.choice);
+    if (!r.fallback.isEmpty()) {
+        emit faithfulFallback(FaithfulJpegWriter::fallbackMessage(source.path, r.fallback));
+        return;
+    }
+    QString error = r.error;
+    if (error.isEmpty() && showPreviewFile(&error)) {
+        m_faithful = source;
+        setFaithfulMode(true);
+        return;
+    }
+    if (m_dialogs)
+        m_dialogs->message(this, Dialogs::Icon::Error,
+                           QStringLiteral("Impossibile aggiornare l'anteprima.\n") + error);
+}
+
+void SavePreviewDialog::setFaithfulMode(bool on)
+{
+    if (!on)
+        m_faithful.reset();
+    m_ui->qualityScrollBar->setEnabled(!on);
+    m_ui->qualityLabel->setText(on ? FaithfulCaption
+                                   : qualityCaption(m_ui->qualityScrollBar->value()));
+    if (!on)
+        m_ui->fileSizeLabel->clear();
+}
+
+void SavePreviewDialog::showFileSize()
+{
+    const qint64 bytes = QFileInfo(tempFilePath()).size();
+    m_ui->fileSizeLabel->setText(QStringLiteral("%1 kB").arg((bytes + 512) / 1024));
 }
 
 void SavePreviewDialog::showQuality(int quality)
@@ -182,6 +226,12 @@ bool SavePreviewDialog::writePreview(int quality, QString *error)
     *error = m_writer->save(m_signedPicture, tempFilePath(), quality);
     if (!error->isEmpty())
         return false;
+    return showPreviewFile(error);
+}
+
+bool SavePreviewDialog::showPreviewFile(QString *error)
+{
+    showFileSize();
     const qreal ratio = m_ui->previewLabel->devicePixelRatioF();
     QImage preview = loadPreview(tempFilePath(), m_ui->previewLabel->size() * ratio, error);
     if (preview.isNull())
@@ -210,8 +260,23 @@ void SavePreviewDialog::save()
     if (path.isEmpty())
         return;
     QString warning;
-    const QString error = m_writer->save(m_signedPicture, path, m_ui->qualityScrollBar->value(),
-                                         m_metadata, &warning);
+    QString error;
+    if (m_faithful) {
+        const FaithfulJpegWriter::Result r =
+            FaithfulSigning::save(m_faithful->path, path, m_faithful->settings, m_faithful->choice);
+        // The source was checked when the dialog opened; should it have
+        // changed since, the copy is coded afresh as on screen.
+        if (!r.fallback.isEmpty()) {
+            error = m_writer->save(m_signedPicture, path, m_ui->qualityScrollBar->value(),
+                                   m_metadata, &warning);
+        } else {
+            error = r.error;
+            warning = r.warning;
+        }
+    } else {
+        error = m_writer->save(m_signedPicture, path, m_ui->qualityScrollBar->value(), m_metadata,
+                               &warning);
+    }
     if (!error.isEmpty()) {
         if (m_dialogs)
             m_dialogs->message(this, Dialogs::Icon::Error, error);

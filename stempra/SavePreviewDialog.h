@@ -1,12 +1,14 @@
 #pragma once
 
 #include "platform/PhotoMetadata.h"
+#include "render/SignatureSettings.h"
 
 #include <QDialog>
 #include <QImage>
 #include <QPointer>
 
 #include <memory>
+#include <optional>
 
 class Dialogs;
 class JpegWriter;
@@ -33,6 +35,23 @@ public:
     // layout default; the saved file carries metadata.
     void openPicture(const QImage &signedPicture, const PhotoMetadata &metadata = PhotoMetadata());
 
+    // A photograph to copy faithfully (see FaithfulSigning) rather than
+    // code afresh: its file, the signature as on screen, the metadata choice.
+    struct FaithfulSource
+    {
+        QString path;
+        SignatureSettings settings;
+        MetadataChoice choice;
+    };
+
+    // As openPicture(), but the preview and the saved file are the faithful
+    // copy of source, and the quality bar is off: the original's quality is
+    // kept. When the copy cannot be faithful the dialog works as after
+    // openPicture(), and faithfulFallback() says why.
+    void openFaithful(const QImage &signedPicture, const PhotoMetadata &metadata,
+                      const FaithfulSource &source);
+    bool isFaithful() const { return m_faithful.has_value(); }
+
     Ui::SavePreviewDialog *controls() const { return m_ui.get(); }
 
     // Where the preview encode is written; valid while the dialog is loaded.
@@ -48,6 +67,10 @@ public:
     // image and sets error on failure.
     static QImage loadPreview(const QString &path, QSize box, QString *error);
 
+signals:
+    // One Italian line: why the copy is coded afresh after all.
+    void faithfulFallback(const QString &message);
+
 public slots:
     // Escape closes the dialog the same way as its close box.
     void reject() override;
@@ -62,6 +85,9 @@ private:
     void showQuality(int quality);
     void qualityChanged(int quality);
     bool writePreview(int quality, QString *error);
+    bool showPreviewFile(QString *error);
+    void showFileSize();
+    void setFaithfulMode(bool on);
     void save();
 
     std::unique_ptr<Ui::SavePreviewDialog> m_ui;
@@ -73,6 +99,7 @@ private:
     // The full-size signed picture every encode starts from; never shown.
     QImage m_signedPicture;
     PhotoMetadata m_metadata;
+    std::optional<FaithfulSource> m_faithful;
 
     int m_defaultQuality = 0;
     QString m_defaultCaption;

@@ -157,6 +157,7 @@ TEST_F(MainWindowFixture, MenuBarItemsShortcutsAndStates)
         {c.actionOpen, "Apri un'immagine", "F2"},
         {c.actionSave, "Salva immagine firmata", "F3"},
         {c.actionSignFolder, "Firma un' intera cartella", "F4"},
+        {c.actionFaithfulCopy, "Copia fedele all'originale", ""},
         {c.actionDivider, "___________________", ""},
         {c.actionExit, "Esci", "F12"},
         {c.actionPreview, "Anteprima", "F5"},
@@ -182,7 +183,7 @@ TEST_F(MainWindowFixture, MenuBarItemsShortcutsAndStates)
     EXPECT_EQ(menus[2]->text(), QStringLiteral("Modifica"));
     EXPECT_EQ(menus[3]->text(), QStringLiteral("Metadati"));
     EXPECT_EQ(menus[4]->text(), QStringLiteral("Aiuto"));
-    EXPECT_EQ(c.menuFile->actions().size(), 5);
+    EXPECT_EQ(c.menuFile->actions().size(), 6);
     EXPECT_EQ(c.menuEdit->actions().size(), 5);
     EXPECT_FALSE(c.actionDivider->isEnabled());
     EXPECT_TRUE(c.actionShadow->isChecked());
