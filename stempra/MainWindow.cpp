@@ -122,8 +122,15 @@ void MainWindow::loadSteps()
     setPositionRanges();
     m_settings.posX = m_ui->positionXScrollBar->value();
     m_settings.posY = m_ui->positionYScrollBar->value();
-    if (m_store)
+    if (m_store) {
         restoreSignature(SignatureStore::load(*m_store, m_settings));
+        // Fitted, the signature takes its look back on the picture shown now.
+        if (const std::optional<Placement> fitted = SignatureStore::loadPlacement(*m_store)) {
+            setFitSignature(true);
+            m_settings = placeSignature(*fitted, m_settings, m_compositor.clean().size());
+            followNewPicture();
+        }
+    }
 
     renderSignature();
 
@@ -785,6 +792,8 @@ void MainWindow::runCloseSteps()
         SignatureStore::write(*m_store, WriteCopyrightKey, m_ui->actionWriteCopyright->isChecked());
         SignatureStore::write(*m_store, FaithfulCopyKey, m_ui->actionFaithfulCopy->isChecked());
         SignatureStore::store(*m_store, m_settings);
+        SignatureStore::storePlacement(*m_store,
+                                       m_fitSignature ? std::optional(placement()) : std::nullopt);
         m_store->sync();
     }
 }

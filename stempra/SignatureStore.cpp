@@ -108,3 +108,29 @@ SignatureSettings SignatureStore::load(QSettings &settings, const SignatureSetti
     s.frameColor = readColor(settings, QStringLiteral("cornice_colore"), s.frameColor);
     return s;
 }
+
+void SignatureStore::storePlacement(QSettings &settings, const std::optional<Placement> &placement)
+{
+    write(settings, QStringLiteral("adatta"), placement.has_value());
+    if (!placement)
+        return;
+    write(settings, QStringLiteral("ancora"), anchorCode(placement->anchor));
+    write(settings, QStringLiteral("distanzaX"), placement->offsetX);
+    write(settings, QStringLiteral("distanzaY"), placement->offsetY);
+    write(settings, QStringLiteral("altezzaPct"), placement->heightPct);
+}
+
+std::optional<Placement> SignatureStore::loadPlacement(QSettings &settings)
+{
+    if (!readBool(settings, QStringLiteral("adatta"), false))
+        return std::nullopt;
+    Placement p;
+    Anchor anchor;
+    if (codeToAnchor(readText(settings, QStringLiteral("ancora"), 2, QString()), &anchor))
+        p.anchor = anchor;
+    // Centred axes keep a signed shift from the middle.
+    p.offsetX = readReal(settings, QStringLiteral("distanzaX"), -50, 50, p.offsetX);
+    p.offsetY = readReal(settings, QStringLiteral("distanzaY"), -50, 50, p.offsetY);
+    p.heightPct = readReal(settings, QStringLiteral("altezzaPct"), 0, 100, p.heightPct);
+    return p;
+}

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "render/Placement.h"
 #include "render/SignatureSettings.h"
 
 #include <QColor>
 #include <QString>
+
+#include <optional>
 
 class QSettings;
 
@@ -33,4 +36,10 @@ public:
                             const QString &fallback);
     // Writes value under Group.
     static void write(QSettings &settings, const QString &key, const QVariant &value);
+
+    // "Adatta la firma a ogni immagine": the placement while the check is on,
+    // nothing when it is off. A field that cannot be read falls back to
+    // Placement's initial one.
+    static void storePlacement(QSettings &settings, const std::optional<Placement> &placement);
+    static std::optional<Placement> loadPlacement(QSettings &settings);
 };

@@ -1,4 +1,5 @@
 #include "MainWindowFixture.h"
+#include "SignatureStore.h"
 #include "render/Compositor.h"
 #include "render/Placement.h"
 
@@ -112,4 +113,33 @@ TEST_F(MainWindowFit, OnTheSignatureKeepsItsCornerAndSizeOnEveryPicture)
     // The last copy's picture is the current one, the signature fitted to it.
     EXPECT_EQ(form->cleanSize(), QSize(900, 600)); // last by name
     EXPECT_EQ(form->placement().anchor, Anchor::BottomRight);
+}
+
+TEST_F(MainWindowFit, TheFittedSignatureIsRememberedAndAnUnreadableCheckIsOff)
+{
+    ui().actionFitSignature->trigger();
+    placeBottomRight();
+    open(picture(400, 600, QStringLiteral("portrait.jpg")));
+    const Placement before = form->placement();
+    form->close();
+
+    // Next session: the check is on and the signature keeps its look on the
+    // start-up picture.
+    form.reset();
+    makeShown();
+    EXPECT_TRUE(form->fitSignature());
+    EXPECT_TRUE(ui().actionFitSignature->isChecked());
+    const Placement after = form->placement();
+    EXPECT_EQ(after.anchor, before.anchor);
+    EXPECT_NEAR(after.offsetX, before.offsetX, 0.5);
+    EXPECT_NEAR(after.heightPct, before.heightPct, 0.5);
+
+    form.reset();
+    store->setValue(QStringLiteral("firma/adatta"), QStringLiteral("forse"));
+    store->setValue(QStringLiteral("firma/ancora"), QStringLiteral("zz"));
+    makeShown();
+    EXPECT_FALSE(form->fitSignature());
+    form.reset();
+    store->setValue(QStringLiteral("firma/adatta"), true);
+    EXPECT_EQ(SignatureStore::loadPlacement(*store)->anchor, Placement{}.anchor);
 }
