@@ -338,10 +338,12 @@ void BatchSigner::work(Shared &shared)
                                              : Status::Signed;
                     if (r.ok() && !whole)
                         result.reason = ClippedReason;
-                    if (r.ok() && opt.previewSize.isValid())
+                    if (r.ok() && opt.previewSize.isValid()) {
+                        const QImage small =
+                            PictureLoader::loadReduced(item.output, opt.previewSize).image;
                         preview = shrinkForDisplay(
-                            PictureLoader::loadReduced(item.output, opt.previewSize).image,
-                            opt.previewSize);
+                            small, small.size().scaled(opt.previewSize, Qt::KeepAspectRatio));
+                    }
                     if (r.ok() && opt.keepLastPicture && i == count - 1)
                         keep = PictureLoader::load(item.source).image;
                 } else {
@@ -374,7 +376,8 @@ void BatchSigner::work(Shared &shared)
                     result.reason = QStringLiteral("Memoria insufficiente per firmare \"%1\".")
                                         .arg(shown(item.source));
                 } else {
-                    preview = shrinkForDisplay(*target, opt.previewSize);
+                    preview = shrinkForDisplay(
+                        *target, target->size().scaled(opt.previewSize, Qt::KeepAspectRatio));
                     // Only the file's head is read again, from the cache the load just filled.
                     const PhotoMetadata metadata =
                         PhotoMetadata::read(item.source, colours).chosen(opt.metadata);

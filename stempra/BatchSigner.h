@@ -52,8 +52,8 @@ public:
     {
         SignatureSettings settings;
         int quality = DefaultQuality;
-        // When valid, every signed picture is also handed out scaled to this
-        // size, for a preview that follows the batch.
+        // When valid, every signed picture is also handed out fitted into this
+        // size with its proportions, for a preview that follows the batch.
         QSize previewSize;
         // Keep the clean picture of the last file for the caller to show.
         bool keepLastPicture = false;
@@ -152,7 +152,7 @@ signals:
     // File index is done (written, skipped or failed). Emitted in file order,
     // once per file, so a progress bar never goes back.
     void fileDone(int index);
-    // A signed picture, scaled to Options::previewSize, as soon as it exists
+    // A signed picture, fitted into Options::previewSize with its proportions, as soon as it exists
     // (not necessarily in file order).
     void previewReady(int index, const QImage &preview);
     void finished();

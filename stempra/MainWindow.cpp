@@ -5,6 +5,7 @@
 #include "PreviewScaler.h"
 #include "SavePreviewDialog.h"
 #include "SignatureStore.h"
+#include "StretchedImage.h"
 #include "UpdateCheck.h"
 #include "ZoomViewer.h"
 #include "platform/DataPaths.h"
@@ -419,7 +420,10 @@ void MainWindow::renderSignature()
 
 void MainWindow::refreshPreview(const QRect &changed, bool whole)
 {
-    const QSize size = m_ui->previewLabel->size();
+    // The picture keeps its proportions in the box, so that what the user
+    // places is where it lands in the file.
+    const QSize size =
+        StretchedImage::fittedRect(signedPicture().size(), m_ui->previewLabel->rect()).size();
     if (m_preview.size() != size || m_previewStale)
         whole = true;
     if (whole) {

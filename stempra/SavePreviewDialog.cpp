@@ -27,11 +27,12 @@ QString qualityCaption(int quality)
     return QStringLiteral("QUALITA' IMMAGINE: ") + QString::number(quality);
 }
 
-QImage stretchTo(const QImage &picture, QSize box)
+QImage fitTo(const QImage &picture, QSize box)
 {
     if (picture.isNull() || box.isEmpty())
         return QImage();
-    return picture.scaled(box, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    // Proportions kept: the signature's angle and place must look as in the file.
+    return picture.scaled(box, Qt::KeepAspectRatio, Qt::SmoothTransformation);
 }
 
 // Scaled once here rather than by the label at every paint; sharp on
@@ -39,7 +40,7 @@ QImage stretchTo(const QImage &picture, QSize box)
 void showIn(QLabel *box, const QImage &picture)
 {
     const qreal ratio = box->devicePixelRatioF();
-    QPixmap pixmap = QPixmap::fromImage(stretchTo(picture, box->size() * ratio));
+    QPixmap pixmap = QPixmap::fromImage(fitTo(picture, box->size() * ratio));
     pixmap.setDevicePixelRatio(ratio);
     box->setPixmap(pixmap);
 }
@@ -63,6 +64,7 @@ SavePreviewDialog::SavePreviewDialog(QWidget *mainWindow, Dialogs *dialogs, Soun
         w->setFont(font);
     }
 
+    m_ui->previewLabel->setAlignment(Qt::AlignCenter);
     m_defaultQuality = m_ui->qualityScrollBar->value();
     m_defaultCaption = m_ui->qualityLabel->text();
 
@@ -249,7 +251,7 @@ QImage SavePreviewDialog::loadPreview(const QString &path, QSize box, QString *e
         *error = loaded.error;
         return QImage();
     }
-    return stretchTo(loaded.image, box);
+    return fitTo(loaded.image, box);
 }
 
 void SavePreviewDialog::save()

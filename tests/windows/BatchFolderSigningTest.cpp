@@ -7,6 +7,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QWidget>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -107,7 +108,11 @@ TEST(BatchFolderSigning, DrivesTheBarAndPreviewWithTheWindowDisabledThenReports)
               (QStringList{"max 2", "value 0", "value 1", "value 2", "picture 30x60", "hide"}));
     EXPECT_TRUE(w.enabledWhileRunning);
     EXPECT_TRUE(w.widget.isEnabled());
-    EXPECT_EQ(w.previews, QList<QSize>(3, QSize(32, 24)));
+    // Each preview keeps its picture's proportions inside the box.
+    // They come in any order.
+    auto byWidth = [](QSize a, QSize b) { return a.width() < b.width(); };
+    std::sort(w.previews.begin(), w.previews.end(), byWidth);
+    EXPECT_EQ(w.previews, (QList<QSize>{QSize(12, 24), QSize(32, 24), QSize(32, 19)}));
     EXPECT_EQ(w.last, PictureLoader::load(dir.filePath("c.jpg")).image);
     EXPECT_EQ(w.messagesBeforeHide, 0);
     ASSERT_EQ(w.dialogs.messages.size(), 1);

@@ -326,7 +326,13 @@ TEST(BatchSigner, HandsOutPreviewsAndTheLastCleanPicture)
     BatchRun run = runBatch(signer, d, options);
     std::sort(run.previews.begin(), run.previews.end());
     EXPECT_EQ(run.previews, (QList<int>{0, 1, 2, 3, 4}));
-    EXPECT_EQ(lastPreview.size(), QSize(40, 30));
+    // Fitted into the box with the copy's proportions (within a reduced decode's rounding).
+    const QSize copy = PictureLoader::load(d + QStringLiteral("/sign/p4.jpg")).image.size();
+    EXPECT_TRUE(lastPreview.width() == 40 || lastPreview.height() == 30);
+    EXPECT_LE(lastPreview.width(), 40);
+    EXPECT_LE(lastPreview.height(), 30);
+    EXPECT_NEAR(double(lastPreview.width()) / lastPreview.height(),
+                double(copy.width()) / copy.height(), 0.1);
     // Unframed and unsigned, so the window can frame and sign it itself.
     EXPECT_EQ(signer.lastPictureIndex(), 4);
     EXPECT_EQ(signer.lastPicture(), PictureLoader::load(d + "/p4.jpg").image);

@@ -144,8 +144,10 @@ TEST_F(MainWindowFixture, PreviewIsRescaledToTheNewSizeAfterAResize)
     showInner(1016, 563);
     showInner(700, 500);
     QApplication::processEvents();
-    EXPECT_EQ(form->previewImage().size(), ui().previewLabel->size());
-    EXPECT_EQ(ui().previewLabel->pixmap().size(), ui().previewLabel->size());
+    const QSize fitted =
+        form->signedPicture().size().scaled(ui().previewLabel->size(), Qt::KeepAspectRatio);
+    EXPECT_EQ(form->previewImage().size(), fitted);
+    EXPECT_EQ(ui().previewLabel->pixmap().size(), fitted);
 }
 
 TEST_F(MainWindowFixture, EveryWayOfClosingStoresTheFlagAndRunsTheCloseStepsOnce)

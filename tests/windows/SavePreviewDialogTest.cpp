@@ -136,7 +136,7 @@ protected:
     }
     QImage uncompressedPreview() const
     {
-        return picture.scaled(555, 555, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        return picture.scaled(555, 555, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     }
 
     QTemporaryDir folder;
@@ -391,15 +391,16 @@ TEST(SavePreviewDialogPreview, LoadsLargeSmallAndNonJpegPicturesIntoTheBox)
         const QString path = folder.filePath(QStringLiteral("p%1.jpg").arg(size.width()));
         ASSERT_EQ(JpegWriter().save(source, path, 100), QString());
         const QImage shown = SavePreviewDialog::loadPreview(path, box, &error);
-        EXPECT_EQ(shown.size(), box) << error.toStdString();
-        EXPECT_LT(meanDifference(
-                      shown, source.scaled(box, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)),
+        EXPECT_EQ(shown.size(), size.scaled(box, Qt::KeepAspectRatio)) << error.toStdString();
+        EXPECT_LT(meanDifference(shown,
+                                 source.scaled(box, Qt::KeepAspectRatio, Qt::SmoothTransformation)),
                   5.0);
     }
 
     const QImage png = detailedPicture(200, 100);
     ASSERT_TRUE(png.save(folder.filePath("p.png"), "PNG"));
-    EXPECT_EQ(SavePreviewDialog::loadPreview(folder.filePath("p.png"), box, &error).size(), box);
+    EXPECT_EQ(SavePreviewDialog::loadPreview(folder.filePath("p.png"), box, &error).size(),
+              QSize(555, 277));
 
     error.clear();
     EXPECT_TRUE(SavePreviewDialog::loadPreview(folder.filePath("manca.jpg"), box, &error).isNull());
