@@ -456,32 +456,110 @@ QString checkStructure(const jpeg_decompress_struct &in)
     return {};
 }
 
-// True when the source was coded with the standard Huffman tables, which the
-// encoder then uses too; otherwise it computes tables fitted to the picture,
-// as the source's own encoder must have done.
-bool sameTable(const JHUFF_TBL *a, const JHUFF_TBL *b)
+// Coefficients in the order the entropy coder takes them.
+constexpr int ZigZag[64] = {0,  1,  8,  16, 9,  2,  3,  10, 17, 24, 32, 25, 18, 11, 4,  5,
+                            12, 19, 26, 33, 40, 48, 41, 34, 27, 20, 13, 6,  7,  14, 21, 28,
+                            35, 42, 49, 56, 57, 50, 43, 36, 29, 22, 15, 23, 30, 37, 44, 51,
+                            58, 59, 52, 45, 38, 31, 39, 46, 53, 60, 61, 54, 47, 55, 62, 63};
+
+int magnitudeBits(int v)
 {
-    if (!a || !b || std::memcmp(a->bits, b->bits, sizeof a->bits) != 0)
-        return false;
-    int count = 0;
-    for (int i = 1; i <= 16; ++i)
-        count += a->bits[i];
-    return std::memcmp(a->huffval, b->huffval, size_t(std::min(count, 256))) == 0;
+    int n = 0;
+    for (v = std::abs(v); v; v >>= 1)
+        ++n;
+    return n;
 }
 
-bool standardHuffman(const jpeg_decompress_struct &in, const jpeg_compress_struct &out)
+// The symbols a Huffman table has a code for.
+std::array<bool, 256> symbolsOf(const JHUFF_TBL &table)
 {
-    if (in.progressive_mode)
-        return false;
-    for (int c = 0; c < in.num_components; ++c) {
-        const int dc = in.comp_info[c].dc_tbl_no, ac = in.comp_info[c].ac_tbl_no;
-        if (dc < 0 || dc >= NUM_HUFF_TBLS || ac < 0 || ac >= NUM_HUFF_TBLS)
-            return false;
-        if (!sameTable(in.dc_huff_tbl_ptrs[dc], out.dc_huff_tbl_ptrs[dc]) ||
-            !sameTable(in.ac_huff_tbl_ptrs[ac], out.ac_huff_tbl_ptrs[ac]))
-            return false;
+    std::array<bool, 256> have{};
+    int count = 0;
+    for (int i = 1; i <= 16; ++i)
+        count += table.bits[i];
+    for (int i = 0; i < std::min(count, 256); ++i)
+        have[table.huffval[i]] = true;
+    return have;
+}
+
+// A Huffman table for these symbol counts (JPEG's Annex K.2: codes of at
+// most 16 bits, the all-ones code left unused).
+void fitTable(std::array<long, 257> freq, JHUFF_TBL &table)
+{
+    std::array<int, 257> codeSize{}, others;
+    others.fill(-1);
+    freq[256] = 1;
+    for (;;) {
+        int c1 = -1, c2 = -1;
+        long v1 = 1000000000L, v2 = 1000000000L;
+        for (int i = 0; i <= 256; ++i)
+            if (freq[size_t(i)] && freq[size_t(i)] <= v1) {
+                v1 = freq[size_t(i)];
+                c1 = i;
+            }
+        for (int i = 0; i <= 256; ++i)
+            if (freq[size_t(i)] && freq[size_t(i)] <= v2 && i != c1) {
+                v2 = freq[size_t(i)];
+                c2 = i;
+            }
+        if (c2 < 0)
+            break;
+        freq[size_t(c1)] += freq[size_t(c2)];
+        freq[size_t(c2)] = 0;
+        ++codeSize[size_t(c1)];
+        while (others[size_t(c1)] >= 0) {
+            c1 = others[size_t(c1)];
+            ++codeSize[size_t(c1)];
+        }
+        others[size_t(c1)] = c2;
+        ++codeSize[size_t(c2)];
+        while (others[size_t(c2)] >= 0) {
+            c2 = others[size_t(c2)];
+            ++codeSize[size_t(c2)];
+        }
     }
-    return true;
+    std::array<int, 33> bits{};
+    for (int i = 0; i <= 256; ++i)
+        if (codeSize[size_t(i)])
+            ++bits[size_t(std::min(codeSize[size_t(i)], 32))];
+    for (int i = 32; i > 16; --i)
+        while (bits[size_t(i)] > 0) {
+            int j = i - 2;
+            while (bits[size_t(j)] == 0)
+                --j;
+            bits[size_t(i)] -= 2;
+            ++bits[size_t(i - 1)];
+            bits[size_t(j + 1)] += 2;
+            --bits[size_t(j)];
+        }
+    int longest = 16;
+    while (bits[size_t(longest)] == 0)
+        --longest;
+    --bits[size_t(longest)]; // the reserved code
+    std::memset(table.bits, 0, sizeof table.bits);
+    for (int i = 1; i <= 16; ++i)
+        table.bits[i] = UINT8(bits[size_t(i)]);
+    int p = 0;
+    for (int length = 1; length <= 32; ++length)
+        for (int symbol = 0; symbol < 256; ++symbol)
+            if (codeSize[size_t(symbol)] == length)
+                table.huffval[p++] = UINT8(symbol);
+}
+
+// The source's table with codes added for the symbols it lacks: the lengths
+// it had stand for how often its symbols came, the new ones are rare.
+void widenTable(const JHUFF_TBL &source, const std::array<bool, 256> &needed, JHUFF_TBL &out)
+{
+    std::array<long, 257> freq{};
+    int p = 0;
+    for (int length = 1; length <= 16; ++length)
+        for (int n = 0; n < source.bits[length]; ++n)
+            if (p < 256)
+                freq[source.huffval[p++]] = 1L << (17 - length);
+    for (int symbol = 0; symbol < 256; ++symbol)
+        if (needed[size_t(symbol)] && !freq[size_t(symbol)])
+            freq[size_t(symbol)] = 1;
+    fitTable(freq, out);
 }
 
 bool isJpeg(const QByteArray &source)
@@ -611,6 +689,7 @@ public:
         if (!output.reserve(guess))
             return QStringLiteral("memoria insufficiente");
         m_destination.buffer = &output;
+        m_keepTables = collectSymbols();
         if (!encode())
             return QStringLiteral("compressione non riuscita (%1)")
                 .arg(QString::fromLocal8Bit(m_outErrors.message));
@@ -666,7 +745,46 @@ private:
         m_out.restart_interval = m_in.restart_interval;
         if (m_in.progressive_mode)
             jpeg_simple_progression(&m_out);
-        m_out.optimize_coding = standardHuffman(m_in, m_out) ? FALSE : TRUE;
+        if (m_keepTables) {
+            // The source's own tables, with codes added for whatever new
+            // symbol the signature brings: one pass, and the file keeps the
+            // size its encoder gave it.
+            m_out.optimize_coding = FALSE;
+            for (int c = 0; c < m_in.num_components; ++c) {
+                jpeg_component_info &to = m_out.comp_info[c];
+                const jpeg_component_info &from = m_in.comp_info[c];
+                to.dc_tbl_no = from.dc_tbl_no;
+                to.ac_tbl_no = from.ac_tbl_no;
+            }
+            for (int slot = 0; slot < NUM_HUFF_TBLS; ++slot) {
+                const std::pair<JHUFF_TBL **, const JHUFF_TBL *> pairs[] = {
+                    {&m_out.dc_huff_tbl_ptrs[slot], m_in.dc_huff_tbl_ptrs[slot]},
+                    {&m_out.ac_huff_tbl_ptrs[slot], m_in.ac_huff_tbl_ptrs[slot]}};
+                const std::array<bool, 256> *needed[] = {&m_neededDc[size_t(slot)],
+                                                         &m_neededAc[size_t(slot)]};
+                for (int kind = 0; kind < 2; ++kind) {
+                    const auto [target, source] = pairs[kind];
+                    if (!source)
+                        continue;
+                    if (!*target)
+                        *target = jpeg_alloc_huff_table(reinterpret_cast<j_common_ptr>(&m_out));
+                    const std::array<bool, 256> have = symbolsOf(*source);
+                    bool lacking = false;
+                    for (int symbol = 0; symbol < 256; ++symbol)
+                        lacking =
+                            lacking || ((*needed[kind])[size_t(symbol)] && !have[size_t(symbol)]);
+                    if (lacking) {
+                        widenTable(*source, *needed[kind], **target);
+                    } else {
+                        std::memcpy((*target)->bits, source->bits, sizeof source->bits);
+                        std::memcpy((*target)->huffval, source->huffval, sizeof source->huffval);
+                    }
+                    (*target)->sent_table = FALSE;
+                }
+            }
+        } else {
+            m_out.optimize_coding = TRUE;
+        }
         jpeg_write_coefficients(&m_out, m_arrays);
         for (const Segment &segment : m_segments)
             jpeg_write_marker(&m_out, segment.marker, segment.data, segment.length);
@@ -706,7 +824,68 @@ private:
         unsigned int length;
     };
     std::vector<Segment> m_segments;
+    // The blocks recode() made, by component.
+    std::vector<std::pair<int, const JCOEF *>> m_recoded;
+    // Symbols each Huffman table slot must code, when the source's tables
+    // are kept (widened where they lack some).
+    bool m_keepTables = false;
+    std::array<std::array<bool, 256>, NUM_HUFF_TBLS> m_neededDc{}, m_neededAc{};
+
+    bool collectSymbols();
 };
+
+bool Transcoder::collectSymbols()
+{
+    // One sequential scan holding every component, coded with the tables
+    // that are in the header at its end.
+    if (m_in.progressive_mode || m_in.comps_in_scan != m_in.num_components)
+        return false;
+    for (auto &table : m_neededDc)
+        table.fill(false);
+    for (auto &table : m_neededAc)
+        table.fill(false);
+    for (int c = 0; c < m_in.num_components; ++c) {
+        const jpeg_component_info &comp = m_in.comp_info[c];
+        if (comp.dc_tbl_no < 0 || comp.dc_tbl_no >= NUM_HUFF_TBLS || comp.ac_tbl_no < 0 ||
+            comp.ac_tbl_no >= NUM_HUFF_TBLS || !m_in.dc_huff_tbl_ptrs[comp.dc_tbl_no] ||
+            !m_in.ac_huff_tbl_ptrs[comp.ac_tbl_no])
+            return false;
+        // A DC value is coded as its difference from the block before, so
+        // every difference the component's values allow must have a code.
+        int lowest = 0, highest = 0;
+        for (JDIMENSION row = 0; row < comp.height_in_blocks; ++row) {
+            const JBLOCKROW blocks = blockRow(c, int(row));
+            for (JDIMENSION col = 0; col < comp.width_in_blocks; ++col) {
+                lowest = std::min<int>(lowest, blocks[col][0]);
+                highest = std::max<int>(highest, blocks[col][0]);
+            }
+        }
+        auto &dc = m_neededDc[size_t(comp.dc_tbl_no)];
+        const int widest = magnitudeBits(std::max(highest - lowest, std::max(-lowest, highest)));
+        for (int bits = 0; bits <= widest; ++bits)
+            dc[size_t(bits)] = true;
+        // Padding blocks past the picture's edge have no AC at all.
+        auto &ac = m_neededAc[size_t(comp.ac_tbl_no)];
+        ac[0x00] = true;
+        for (const auto &[component, block] : m_recoded) {
+            if (component != c)
+                continue;
+            int run = 0;
+            for (int k = 1; k < 64; ++k) {
+                const int v = block[ZigZag[k]];
+                if (v == 0) {
+                    ++run;
+                    continue;
+                }
+                for (; run > 15; run -= 16)
+                    ac[0xF0] = true;
+                ac[size_t((run << 4) | magnitudeBits(v))] = true;
+                run = 0;
+            }
+        }
+    }
+    return true;
+}
 
 bool isMetadataSegment(int marker)
 {
@@ -933,6 +1112,7 @@ void Transcoder::recode(const QRect &area, const QImage &clean, const QImage &si
                                 samples[y * Block + x] = sum / float(rh * rv);
                             }
                         forwardDct(samples, quant, blocks[col]);
+                        m_recoded.emplace_back(c, blocks[col]);
                     }
                 }
             }

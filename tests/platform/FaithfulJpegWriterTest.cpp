@@ -171,6 +171,49 @@ QByteArray withOrientation(const QByteArray &jpegFile, int orientation)
     return jpegFile.left(2) + segment + jpegFile.mid(2);
 }
 
+// Coded with Huffman tables fitted to the picture, as many editors do.
+QByteArray fittedTables(const QImage &rgb32, int quality)
+{
+    jpeg_compress_struct out{};
+    jpeg_error_mgr errors;
+    out.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&out);
+    unsigned char *buffer = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&out, &buffer, &size);
+    out.image_width = JDIMENSION(rgb32.width());
+    out.image_height = JDIMENSION(rgb32.height());
+    out.input_components = 4;
+    out.in_color_space = JCS_EXT_BGRX;
+    jpeg_set_defaults(&out);
+    jpeg_set_quality(&out, quality, TRUE);
+    out.optimize_coding = TRUE;
+    jpeg_start_compress(&out, TRUE);
+    while (out.next_scanline < out.image_height) {
+        auto *line = const_cast<JSAMPROW>(rgb32.constScanLine(int(out.next_scanline)));
+        jpeg_write_scanlines(&out, &line, 1);
+    }
+    jpeg_finish_compress(&out);
+    jpeg_destroy_compress(&out);
+    QByteArray file(reinterpret_cast<const char *>(buffer), qsizetype(size));
+    std::free(buffer);
+    return file;
+}
+
+QByteArray huffmanTables(const QByteArray &jpegFile)
+{
+    QByteArray tables;
+    for (qsizetype pos = 2; pos + 4 <= jpegFile.size();) {
+        const int length = (uchar(jpegFile[pos + 2]) << 8) | uchar(jpegFile[pos + 3]);
+        if (uchar(jpegFile[pos + 1]) == 0xC4)
+            tables += jpegFile.mid(pos + 4, length - 2);
+        if (uchar(jpegFile[pos + 1]) == 0xDA)
+            break;
+        pos += 2 + length;
+    }
+    return tables;
+}
+
 struct Case
 {
     const char *name;
@@ -254,6 +297,38 @@ TEST(FaithfulJpegWriterTest, RecodedAreaIsAsGoodAsAFreshCodingAtTheSourceQuality
             psnr(decoded(jpeg(ideal, subsamp, quality)).copy(area), ideal.copy(area));
         const double faithful = psnr(decoded(r.bytes).copy(area), ideal.copy(area));
         EXPECT_GT(faithful, fresh - 1.0) << "fresh " << fresh << " faithful " << faithful;
+    }
+}
+
+// A source with tables fitted to it keeps them, widened with codes for what
+// the signature brings that they lack: the copy must decode whole.
+TEST(FaithfulJpegWriterTest, FittedHuffmanTablesCodeTheNewBlocks)
+{
+    QImage flat(160, 120, QImage::Format_RGB32);
+    flat.fill(qRgb(128, 128, 128));
+    const struct
+    {
+        const char *name;
+        QImage picture;
+    } cases[] = {{"photo", photoLike(160, 120)}, {"flat grey", flat}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray source = fittedTables(c.picture, 85);
+        const QRect signature(30, 30, 60, 40);
+        const FaithfulJpegWriter::Signer signer = paintedSigner(signature);
+        const FaithfulJpegWriter::Result r = FaithfulJpegWriter().encode(source, "f", 1, signer);
+        ASSERT_TRUE(r.ok());
+        EXPECT_FALSE(huffmanTables(r.bytes).isEmpty());
+
+        Coded before, after;
+        ASSERT_TRUE(readCoded(source, &before));
+        ASSERT_TRUE(readCoded(r.bytes, &after));
+        std::string why;
+        const QRect area = FaithfulJpegWriter::alignedArea(source, signature);
+        EXPECT_GT(changedBlocksInside(before, after, area, &why), 0) << why;
+        QImage ideal = decoded(source);
+        ASSERT_TRUE(signer.sign(ideal, ideal.rect()));
+        EXPECT_GT(psnr(decoded(r.bytes).copy(area), ideal.copy(area)), 25.0);
     }
 }
 
