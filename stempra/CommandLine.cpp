@@ -330,9 +330,14 @@ bool readList(const QString &path, QStringList *paths, QString *error)
     return true;
 }
 
-int signBatch(const CommandLine::Request &request, QTextStream &out, QTextStream &err,
+int signBatch(const CommandLine::Request &request, QTextStream &standardOut, QTextStream &err,
               bool progressLine)
 {
+    // With the report on standard output, the summary goes with the other
+    // messages so that the report stays plain JSON lines.
+    QTextStream &out = request.report == QStringLiteral("-") ? err : standardOut;
+    // From the start: a signal while the folder is listed also stops.
+    StopSignals stopSignals;
     BatchSigner signer;
     BatchSigner::Options options;
     options.settings = request.settings;
@@ -381,8 +386,9 @@ int signBatch(const CommandLine::Request &request, QTextStream &out, QTextStream
         return CommandLine::SomeFailed;
     }
 
-    StopSignals stopSignals;
     QObject::connect(&stopSignals, &StopSignals::stopRequested, &signer, &BatchSigner::requestStop);
+    if (stopSignals.received() != 0)
+        signer.requestStop();
     ProgressLine progress(err);
     QObject::connect(&signer, &BatchSigner::fileDone, &signer, [&](int index) {
         report.add(signer, index);
@@ -855,7 +861,21 @@ QString CommandLine::usage()
         text += left.size() <= Column
                     ? QString(Column + 1 - left.size(), QLatin1Char(' '))
                     : QStringLiteral("\n") + QString(Column + 3, QLatin1Char(' '));
-        text += o.help + QLatin1Char('\n');
+        // Long descriptions wrap under themselves, within 79 columns.
+        const QString indent(Column + 3, QLatin1Char(' '));
+        int width = 0;
+        for (const QString &word : o.help.split(QLatin1Char(' '))) {
+            if (width > 0 && Column + 3 + width + 1 + word.size() > 79) {
+                text += QLatin1Char('\n') + indent;
+                width = 0;
+            } else if (width > 0) {
+                text += QLatin1Char(' ');
+                ++width;
+            }
+            text += word;
+            width += int(word.size());
+        }
+        text += QLatin1Char('\n');
     }
     text += QStringLiteral("\n"
                            "Codici di uscita: 0 tutto scritto, 1 qualche immagine non firmata o\n"
