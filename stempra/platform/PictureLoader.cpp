@@ -4,6 +4,7 @@
 #include "platform/PixelBuffer.h"
 
 #include <QBuffer>
+#include <QColorSpace>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -159,6 +160,16 @@ void cmykToRgb32(QImage &image, bool inverted)
     }
 }
 
+// The resolution a new picture gets, for a reused one to match.
+QSize freshDotsPerMeter()
+{
+    static const QSize dpm = [] {
+        const QImage fresh(1, 1, QImage::Format_RGB32);
+        return QSize(fresh.dotsPerMeterX(), fresh.dotsPerMeterY());
+    }();
+    return dpm;
+}
+
 PictureLoader::Result uprightResult(const QString &path, QImage stored, int orientation)
 {
     QImage image = PictureLoader::upright(std::move(stored), orientation);
@@ -199,9 +210,15 @@ PictureLoader::Result decodeJpeg(const QString &path, const QByteArray &data, QI
         return failure(truncated(path));
 
     QImage image;
+    // Only bare pixels are reused: a colour profile or text that an earlier
+    // picture left on the buffer would pass for this one's.
     if (reuse.width() == width && reuse.height() == height &&
-        reuse.format() == QImage::Format_RGB32)
+        reuse.format() == QImage::Format_RGB32 && !reuse.colorSpace().isValid() &&
+        reuse.textKeys().isEmpty()) {
         image = std::move(reuse);
+        image.setDotsPerMeterX(freshDotsPerMeter().width());
+        image.setDotsPerMeterY(freshDotsPerMeter().height());
+    }
     reuse = QImage(); // let a mismatched buffer go before the new one is made
     if (image.isNull())
         image = PixelBuffer::rgb32(width, height);

@@ -4,6 +4,7 @@
 #include "platform/PictureLoader.h"
 
 #include <QBuffer>
+#include <QColorSpace>
 #include <QFile>
 #include <QImageWriter>
 #include <QTemporaryDir>
@@ -378,4 +379,24 @@ TEST_F(PictureLoaderTest, ADamagedHeaderDoesNotSpoilTheNextPicture)
         const PictureLoader::Result preview = PictureLoader::loadReduced(path, QSize(10, 8));
         EXPECT_TRUE(preview.ok()) << preview.error.toStdString();
     }
+}
+
+TEST_F(PictureLoaderTest, AReusedBufferCarriesNothingOfThePictureBefore)
+{
+    // A PNG with its own colour profile and text, then a bare JPEG of the
+    // same size decoded into the PNG's buffer, as a batch worker does.
+    QImage tagged = photoLike(40, 30, 1);
+    tagged.setColorSpace(QColorSpace(QColorSpace::AdobeRgb));
+    tagged.setText(QStringLiteral("Comment"), QStringLiteral("prima"));
+    const QString png = file("tagged.png");
+    ASSERT_TRUE(QImageWriter(png, "png").write(tagged));
+    const QString jpg = write("bare.jpg", jpeg(photoLike(40, 30, 2)));
+
+    PictureLoader::Result first = PictureLoader::load(png);
+    ASSERT_TRUE(first.ok() && first.image.colorSpace().isValid());
+    const PictureLoader::Result next = PictureLoader::loadInto(jpg, std::move(first.image));
+    ASSERT_TRUE(next.ok()) << next.error.toStdString();
+    EXPECT_FALSE(next.image.colorSpace().isValid());
+    EXPECT_TRUE(next.image.textKeys().isEmpty());
+    EXPECT_EQ(next.image, PictureLoader::load(jpg).image);
 }
