@@ -20,7 +20,7 @@ namespace {
 
 // Smaller than the program's budget so that each run stays quick; the code
 // that enforces it is the same.
-constexpr qint64 FuzzPixelBudget = 16'000'000;
+constexpr qint64 FuzzPixelBudget = 2'000'000;
 
 void check(bool condition)
 {
