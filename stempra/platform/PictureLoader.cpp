@@ -66,46 +66,22 @@ PictureLoader::Result failure(QString message)
     return {QImage(), std::move(message)};
 }
 
+// A handle for one picture. TurboJPEG keeps Huffman tables from the file
+// before, so a file lacking its own decoded with a stranger's; and it stays
+// stuck half-way through a header it failed on. Making one costs far less
+// than decoding even a small picture.
 struct Decompressor
 {
     tjhandle handle = tjInitDecompress();
+    Decompressor() = default;
+    Decompressor(const Decompressor &) = delete;
+    Decompressor &operator=(const Decompressor &) = delete;
     ~Decompressor()
     {
         if (handle)
             tjDestroy(handle);
     }
 };
-
-// One per thread, so batch workers decode side by side without locking.
-Decompressor &headerReader()
-{
-    thread_local Decompressor d;
-    return d;
-}
-
-tjhandle decompressor()
-{
-    return headerReader().handle;
-}
-
-// TurboJPEG 2.1 leaves a handle half-way through a header it failed on, and
-// every later header read on it fails the same way: one damaged file would
-// spoil all the pictures a batch worker loads after it.
-void renewHeaderReader()
-{
-    Decompressor &d = headerReader();
-    if (d.handle)
-        tjDestroy(d.handle);
-    d.handle = tjInitDecompress();
-}
-
-// A second one that only ever decodes with TJFLAG_STOPONWARNING: TurboJPEG
-// keeps that flag in the handle, and header reads must not stop on a warning.
-tjhandle strictDecompressor()
-{
-    thread_local Decompressor d;
-    return d.handle;
-}
 
 bool looksLikeJpeg(const QByteArray &data)
 {
@@ -181,8 +157,11 @@ PictureLoader::Result uprightResult(const QString &path, QImage stored, int orie
 PictureLoader::Result decodeJpeg(const QString &path, const QByteArray &data, QImage &&reuse,
                                  qint64 pixelBudget)
 {
-    tjhandle tj = decompressor();
-    if (!tj)
+    // The header reader also makes the second pass; the strict one stops at
+    // the first warning, a flag TurboJPEG keeps in the handle.
+    const Decompressor reader, strictReader;
+    tjhandle tj = reader.handle;
+    if (!tj || !strictReader.handle)
         return failure(noMemory(path));
     const auto *bytes = reinterpret_cast<const unsigned char *>(data.constData());
     const auto size = static_cast<unsigned long>(data.size());
@@ -192,10 +171,6 @@ PictureLoader::Result decodeJpeg(const QString &path, const QByteArray &data, QI
         const char *text = tjGetErrorStr2(tj);
         const bool harmless = tjGetErrorCode(tj) == TJERR_WARNING && harmlessWarning(text);
         const bool cut = reportsTruncation(text);
-        renewHeaderReader();
-        tj = decompressor();
-        if (!tj)
-            return failure(noMemory(path));
         if (!harmless)
             return failure(cut ? truncated(path) : corrupt(path));
     }
@@ -235,9 +210,7 @@ PictureLoader::Result decodeJpeg(const QString &path, const QByteArray &data, QI
     // picture in grey before we could refuse it.
     uchar *pixels = image.bits();
     const int pitch = int(image.bytesPerLine());
-    tjhandle strict = strictDecompressor();
-    if (!strict)
-        return failure(noMemory(path));
+    tjhandle strict = strictReader.handle;
     if (tjDecompress2(strict, bytes, size, pixels, width, pitch, height, pixelFormat,
                       TJFLAG_LIMITSCANS | TJFLAG_STOPONWARNING) != 0) {
         const char *text = tjGetErrorStr2(strict);
@@ -274,18 +247,17 @@ PictureLoader::Result decodeJpeg(const QString &path, const QByteArray &data, QI
 // A null image when TurboJPEG cannot decode it so; atLeast is upright.
 QImage decodeReduced(const QByteArray &data, QSize atLeast, int orientation, qint64 pixelBudget)
 {
-    tjhandle tj = decompressor();
-    if (!tj)
+    const Decompressor reader, strictReader;
+    tjhandle tj = reader.handle;
+    if (!tj || !strictReader.handle)
         return QImage();
     if (orientation >= 5) // stored on its side
         atLeast.transpose();
     const auto *bytes = reinterpret_cast<const unsigned char *>(data.constData());
     const auto size = static_cast<unsigned long>(data.size());
     int width = 0, height = 0, subsamp = 0, colorspace = 0;
-    if (tjDecompressHeader3(tj, bytes, size, &width, &height, &subsamp, &colorspace) != 0) {
-        renewHeaderReader();
+    if (tjDecompressHeader3(tj, bytes, size, &width, &height, &subsamp, &colorspace) != 0)
         return QImage();
-    }
     if (width <= 0 || height <= 0 || qint64(width) * height > pixelBudget)
         return QImage();
     if (colorspace == TJCS_CMYK || colorspace == TJCS_YCCK)
@@ -308,10 +280,10 @@ QImage decodeReduced(const QByteArray &data, QSize atLeast, int orientation, qin
         return QImage();
     // Any warning sends the file to the whole decode, which tells a harmless
     // one from a file that stops early.
-    tjhandle strict = strictDecompressor();
-    if (!strict || tjDecompress2(strict, bytes, size, image.bits(), image.width(),
-                                 static_cast<int>(image.bytesPerLine()), image.height(), TJPF_BGRX,
-                                 TJFLAG_LIMITSCANS | TJFLAG_STOPONWARNING) != 0)
+    tjhandle strict = strictReader.handle;
+    if (tjDecompress2(strict, bytes, size, image.bits(), image.width(),
+                      static_cast<int>(image.bytesPerLine()), image.height(), TJPF_BGRX,
+                      TJFLAG_LIMITSCANS | TJFLAG_STOPONWARNING) != 0)
         return QImage();
     return PictureLoader::upright(std::move(image), orientation);
 }

@@ -9,6 +9,7 @@
 #include <QImageWriter>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <jpeglib.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -399,4 +400,63 @@ TEST_F(PictureLoaderTest, AReusedBufferCarriesNothingOfThePictureBefore)
     EXPECT_FALSE(next.image.colorSpace().isValid());
     EXPECT_TRUE(next.image.textKeys().isEmpty());
     EXPECT_EQ(next.image, PictureLoader::load(jpg).image);
+}
+
+namespace {
+
+// A baseline JPEG with Huffman tables fitted to its own data, as editors
+// write them; TurboJPEG's compressor only writes the standard ones.
+QByteArray optimizedJpeg(const QImage &image)
+{
+    jpeg_compress_struct cinfo{};
+    jpeg_error_mgr jerr{};
+    cinfo.err = jpeg_std_error(&jerr);
+    jpeg_create_compress(&cinfo);
+    unsigned char *buffer = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&cinfo, &buffer, &size);
+    cinfo.image_width = JDIMENSION(image.width());
+    cinfo.image_height = JDIMENSION(image.height());
+    cinfo.input_components = 3;
+    cinfo.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&cinfo);
+    cinfo.optimize_coding = TRUE;
+    jpeg_start_compress(&cinfo, TRUE);
+    QByteArray row(image.width() * 3, '\0');
+    while (cinfo.next_scanline < cinfo.image_height) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb p = image.pixel(x, int(cinfo.next_scanline));
+            row[3 * x] = char(qRed(p));
+            row[3 * x + 1] = char(qGreen(p));
+            row[3 * x + 2] = char(qBlue(p));
+        }
+        JSAMPROW rows[] = {reinterpret_cast<JSAMPLE *>(row.data())};
+        jpeg_write_scanlines(&cinfo, rows, 1);
+    }
+    jpeg_finish_compress(&cinfo);
+    jpeg_destroy_compress(&cinfo);
+    QByteArray out(reinterpret_cast<const char *>(buffer), qsizetype(size));
+    free(buffer);
+    return out;
+}
+
+} // namespace
+
+TEST_F(PictureLoaderTest, AFileWithoutItsOwnTablesIsNotDecodedWithThePreviousFilesOnes)
+{
+    // The same picture with its Huffman tables cut out: the decoder must
+    // judge it alone, not with the tables the file before left behind.
+    const QByteArray whole = optimizedJpeg(photoLike(48, 32, 3));
+    QByteArray cut = whole;
+    for (qsizetype at = cut.indexOf("\xFF\xC4"); at > 0; at = cut.indexOf("\xFF\xC4")) {
+        const int length = (uchar(cut[at + 2]) << 8) | uchar(cut[at + 3]);
+        cut.remove(at, 2 + length);
+    }
+    const QString tables = write("tables.jpg", whole);
+    const QString without = write("without.jpg", cut);
+    const PictureLoader::Result alone = PictureLoader::load(without);
+    ASSERT_TRUE(PictureLoader::load(tables).ok());
+    const PictureLoader::Result afterTables = PictureLoader::load(without);
+    EXPECT_EQ(afterTables.ok(), alone.ok());
+    EXPECT_TRUE(afterTables.image == alone.image);
 }
