@@ -475,6 +475,14 @@ void MainWindow::openPicture()
     renderSignature();
     m_ui->signFolderButton->setEnabled(true);
     m_ui->actionFrame->setEnabled(true);
+    // A signature cut by the picture's edge is easy to miss in a small preview.
+    if (!path.isEmpty()) {
+        const QString cut = QString::fromUtf8(SignatureCutHint);
+        if (!signatureFitsWhole(m_compositor.clean().size(), m_settings))
+            setHint(cut);
+        else if (m_ui->hintLabel->text() == cut)
+            setHint(QString());
+    }
 }
 
 void MainWindow::fitLayoutToPicture()

@@ -34,6 +34,10 @@ class MainWindow : public QMainWindow
 {
     Q_OBJECT
 public:
+    // The hint line after opening a picture the signature does not fit whole.
+    static constexpr const char *SignatureCutHint =
+        "La firma non si vede per intero su questa immagine";
+
     // The services are borrowed, not owned; tests pass stand-ins. settings
     // holds the first-run flag (section "sett", key "tip").
     // pluginDir is where the progress bar's library is looked for.
