@@ -2,6 +2,7 @@
 
 #include "BatchSigner.h"
 #include "PictureListing.h"
+#include "SignatureStore.h"
 #include "platform/StopSignals.h"
 
 #include <QCommandLineParser>
@@ -14,6 +15,7 @@
 #include <QJsonObject>
 #include <QLocale>
 #include <QRegularExpression>
+#include <QSettings>
 #include <QTextStream>
 
 #include <csignal>
@@ -520,6 +522,12 @@ const QList<CommandLine::Option> &CommandLine::options()
          QStringLiteral("immagini firmate insieme, da 1 a 256 (predefinito: una per processore, "
                         "quante ne stanno in memoria)"),
          intInto("--jobs", 1, 256, &Request::jobs)},
+        // Read before the other options (see parse()), whatever its place.
+        {{QStringLiteral("saved")},
+         QString(),
+         QStringLiteral("firma con le impostazioni salvate dalla finestra; ogni altra opzione "
+                        "data ne cambia il valore"),
+         nothingToRead},
         {{QStringLiteral("text")},
          QStringLiteral("TESTO"),
          QStringLiteral("testo della firma (al massimo 36 caratteri; vuoto: nessuna firma)"),
@@ -764,6 +772,20 @@ bool CommandLine::parse(const QStringList &arguments, Request *request, QString 
         return false;
     }
     Request r;
+    // The window's settings first, so that every option given overrides
+    // its own field.
+    const bool saved = parser.isSet(QStringLiteral("saved"));
+    std::optional<Placement> fitted;
+    bool writeCopyright = false;
+    if (saved) {
+        QSettings store(QStringLiteral("stempra"), QStringLiteral("stempra"));
+        r.settings = SignatureStore::load(store, r.settings);
+        fitted = SignatureStore::loadPlacement(store);
+        r.metadata.strip = SignatureStore::readBool(store, SignatureStore::StripMetadataKey, false);
+        r.metadata.stripGps = SignatureStore::readBool(store, SignatureStore::StripGpsKey, false);
+        writeCopyright = SignatureStore::readBool(store, SignatureStore::WriteCopyrightKey, false);
+        r.faithful = SignatureStore::readBool(store, SignatureStore::FaithfulCopyKey, false);
+    }
     for (const Option &o : options()) {
         const QString &name = o.names.first();
         if (!parser.isSet(name))
@@ -789,6 +811,15 @@ bool CommandLine::parse(const QStringList &arguments, Request *request, QString 
     }
     if (anchored)
         r.placement = anchoredPlacement(r.anchor, r.marginPct, r.sizePct);
+    else if (fitted && !r.has(QStringLiteral("x")) && !r.has(QStringLiteral("y")) &&
+             !r.has(QStringLiteral("size")))
+        r.placement = fitted;
+    // As in the window, the notice is the signature's text.
+    if (writeCopyright && !r.has(QStringLiteral("copyright")))
+        r.metadata.copyright = r.settings.text.trimmed();
+    // An explicit quality asks for a re-encoded copy, not the stored faithful one.
+    if (saved && r.has(QStringLiteral("quality")) && !r.has(QStringLiteral("faithful")))
+        r.faithful = false;
     if (r.faithful && r.has(QStringLiteral("quality"))) {
         *error = QStringLiteral("--faithful tiene la qualità dell'originale: togliere --quality.");
         return false;

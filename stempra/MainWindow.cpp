@@ -45,11 +45,10 @@ namespace {
 const QString BeepSound = QStringLiteral("beep.wav");
 const QString CloseSound = QStringLiteral("close.wav");
 const QString FirstRunKey = QStringLiteral("sett/tip");
-// The "Metadati" menu's choices, next to the signature they go with.
-const QString StripMetadataKey = QStringLiteral("metadati_rimuovi");
-const QString StripGpsKey = QStringLiteral("metadati_rimuovi_gps");
-const QString WriteCopyrightKey = QStringLiteral("metadati_copyright");
-const QString FaithfulCopyKey = QStringLiteral("copia_fedele");
+const QString &StripMetadataKey = SignatureStore::StripMetadataKey;
+const QString &StripGpsKey = SignatureStore::StripGpsKey;
+const QString &WriteCopyrightKey = SignatureStore::WriteCopyrightKey;
+const QString &FaithfulCopyKey = SignatureStore::FaithfulCopyKey;
 
 // The preview's margins in the window: what the resize rule and the
 // landscape fit leave around previewLabel.

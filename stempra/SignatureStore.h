@@ -19,6 +19,12 @@ class SignatureStore
 {
 public:
     static inline const QString Group = QStringLiteral("firma");
+    // The "Metadati" menu's choices and the faithful copy, kept next to the
+    // signature they go with (the window and --saved read them).
+    static inline const QString StripMetadataKey = QStringLiteral("metadati_rimuovi");
+    static inline const QString StripGpsKey = QStringLiteral("metadati_rimuovi_gps");
+    static inline const QString WriteCopyrightKey = QStringLiteral("metadati_copyright");
+    static inline const QString FaithfulCopyKey = QStringLiteral("copia_fedele");
 
     static void store(QSettings &settings, const SignatureSettings &signature);
     // The stored signature over fallback: fields not stored keep fallback's.

@@ -1,5 +1,6 @@
 #include "CommandLine.h"
 #include "ManPage.h"
+#include "SignatureStore.h"
 #include "platform/JpegWriter.h"
 #include "platform/PictureLoader.h"
 #include "render/Compositor.h"
@@ -9,6 +10,7 @@
 #include <QFile>
 #include <QImage>
 #include <QProcess>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -231,6 +233,63 @@ TEST(CommandLine, SignsOnePictureAsTheWindowWould)
     const Outcome missing = runArgs({"--sign", dir.filePath("nope.jpg"), "--out", out});
     EXPECT_EQ(missing.code, CommandLine::SomeFailed);
     EXPECT_TRUE(missing.err.contains("nope.jpg")) << missing.err.toStdString();
+}
+
+TEST(CommandLine, SavedSignsWithTheWindowsSettingsAndOptionsOverrideThem)
+{
+    QTemporaryDir dir;
+    const QString in = dir.filePath("in.jpg");
+    ASSERT_TRUE(texture(180, 140).save(in));
+    SignatureSettings stored;
+    stored.text = "Salvata";
+    stored.textColor = Qt::red;
+    stored.glyphHeight = 40;
+    stored.pointSize = 40;
+    stored.posX = 10;
+    stored.posY = 60;
+    {
+        QSettings settings("stempra", "stempra");
+        settings.clear();
+        SignatureStore::store(settings, stored);
+        SignatureStore::storePlacement(settings, std::nullopt);
+    }
+    const auto expectSigned = [&](const QStringList &options, const SignatureSettings &s) {
+        const QString out = dir.filePath("out.jpg");
+        const Outcome o = runArgs(QStringList{"--sign", in, "--out", out} + options);
+        ASSERT_EQ(o.code, CommandLine::Done) << o.err.toStdString();
+        const QString expected = dir.filePath("expected.jpg");
+        ASSERT_EQ(
+            JpegWriter().save(composeSignature(PictureLoader::load(in).image, s), expected, 90),
+            QString());
+        EXPECT_EQ(bytesOf(out), bytesOf(expected)) << options.join(' ').toStdString();
+    };
+    expectSigned({"--saved"}, stored);
+    // Given before or after --saved, an option overrides its own field only.
+    SignatureSettings blue = stored;
+    blue.textColor = Qt::blue;
+    expectSigned({"--color", "#0000FF", "--saved"}, blue);
+    expectSigned({"--saved", "--color", "#0000FF"}, blue);
+
+    // The fitted placement and the faithful choice come back too; an
+    // explicit --quality drops the faithful copy instead of being refused.
+    {
+        QSettings settings("stempra", "stempra");
+        SignatureStore::storePlacement(settings, Placement{Anchor::TopLeft, 5, 5, 10});
+        SignatureStore::write(settings, SignatureStore::FaithfulCopyKey, true);
+    }
+    CommandLine::Request request;
+    QString error;
+    ASSERT_TRUE(CommandLine::parse({"--sign", in, "--out", "x.jpg", "--saved", "--quality", "80"},
+                                   &request, &error))
+        << error.toStdString();
+    EXPECT_EQ(request.placement, (Placement{Anchor::TopLeft, 5, 5, 10}));
+    EXPECT_FALSE(request.faithful);
+    EXPECT_EQ(request.settings.text, "Salvata");
+    ASSERT_TRUE(CommandLine::parse({"--sign", in, "--out", "x.jpg", "--saved", "--x", "3"},
+                                   &request, &error));
+    EXPECT_EQ(request.placement, std::nullopt);
+    EXPECT_TRUE(request.faithful);
+    QSettings("stempra", "stempra").clear();
 }
 
 TEST(CommandLine, TheProgramRunsWithoutADisplay)
