@@ -255,6 +255,13 @@ void MainWindow::connectHandlers()
 
 void MainWindow::openSavePreview()
 {
+    // The clean picture must never be saved as if it were signed.
+    if (!m_signatureDrawn)
+        renderSignature();
+    if (!m_signatureDrawn) {
+        m_dialogs->message(this, Dialogs::Icon::Error, QString::fromUtf8(NoMemoryForSignature));
+        return;
+    }
     if (!m_savePreview) {
         m_savePreview = std::make_unique<SavePreviewDialog>(this, m_dialogs, m_sounds);
         connect(m_savePreview.get(), &SavePreviewDialog::faithfulFallback, this,
@@ -363,8 +370,13 @@ void MainWindow::setCleanPicture(const QImage &picture)
     m_framed = false;
     // A picture opened while the frame is on gets the frame as well, so the
     // check never stands over an unframed picture.
-    if (m_settings.frameOn)
-        bakeFrame();
+    if (m_settings.frameOn && !bakeFrame()) {
+        m_dialogs->message(this, Dialogs::Icon::Error, QString::fromUtf8(NoMemoryForFrame));
+        const QSignalBlocker block(m_ui->applyFrameButton);
+        m_ui->applyFrameButton->setChecked(false);
+        m_ui->actionFrame->setChecked(false);
+        m_settings.frameOn = false;
+    }
 }
 
 void MainWindow::setFitSignature(bool on)
@@ -414,7 +426,12 @@ void MainWindow::setPositionRanges()
 void MainWindow::renderSignature()
 {
     const QRect changed = m_compositor.render(m_settings);
+    const bool drawn = m_compositor.signatureDrawn();
+    const bool failedNow = m_signatureDrawn && !drawn;
+    m_signatureDrawn = drawn;
     refreshPreview(changed, false);
+    if (failedNow)
+        m_dialogs->message(this, Dialogs::Icon::Error, QString::fromUtf8(NoMemoryForSignature));
 }
 
 void MainWindow::refreshPreview(const QRect &changed, bool whole)
@@ -628,8 +645,7 @@ void MainWindow::updateFrame()
         // The clean picture is unframed here: keep it for removing the frame.
         m_unframed = m_clean;
         if (!bakeFrame()) {
-            m_dialogs->message(this, Dialogs::Icon::Error,
-                               QStringLiteral("Memoria insufficiente per applicare la cornice."));
+            m_dialogs->message(this, Dialogs::Icon::Error, QString::fromUtf8(NoMemoryForFrame));
             const QSignalBlocker block(m_ui->applyFrameButton);
             m_ui->applyFrameButton->setChecked(false);
             m_settings.frameOn = false;

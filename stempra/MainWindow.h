@@ -37,6 +37,10 @@ public:
     // The hint line after opening a picture the signature does not fit whole.
     static constexpr const char *SignatureCutHint =
         "La firma non si vede per intero su questa immagine";
+    static constexpr const char *NoMemoryForSignature =
+        "Memoria insufficiente per disegnare la firma.";
+    static constexpr const char *NoMemoryForFrame =
+        "Memoria insufficiente per applicare la cornice.";
 
     // The services are borrowed, not owned; tests pass stand-ins. settings
     // holds the first-run flag (section "sett", key "tip").
@@ -184,6 +188,9 @@ private:
     QSize m_cleanSize;
     QImage m_preview;
     bool m_previewStale = true;
+    // Whether the last render drew the signature; the lack of memory is told
+    // once when it starts, not at every step of a bar.
+    bool m_signatureDrawn = true;
     bool m_rescalePending = false;
 
     KovalinHost *m_progressHost = nullptr;

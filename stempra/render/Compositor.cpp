@@ -1,6 +1,7 @@
 #include "render/Compositor.h"
 
 #include "render/Blend.h"
+#include "render/ImageAllocation.h"
 #include "render/RotatedText.h"
 
 #include <QPainter>
@@ -74,9 +75,9 @@ bool signRect(QImage &picture, const QRect &rect, const SignatureSettings &s, QI
         auto grown = [](int have, int need, int most) {
             return have >= need ? have : qMax(need, qMin(most, need + need / 4 + 32));
         };
-        scratch =
-            QImage(grown(scratch.width(), rect.width(), picture.width()),
-                   grown(scratch.height(), rect.height(), picture.height()), QImage::Format_RGB32);
+        scratch = allocateImage(QSize(grown(scratch.width(), rect.width(), picture.width()),
+                                      grown(scratch.height(), rect.height(), picture.height())),
+                                QImage::Format_RGB32);
         if (scratch.isNull())
             return false;
     }
@@ -165,19 +166,21 @@ void Compositor::setClean(const QImage &picture)
     m_clean = asRgb32(picture);
     m_signed = m_clean;
     m_lastTextRect = QRect();
+    m_drawn = true;
     m_fresh = true;
 }
 
 QRect Compositor::render(const SignatureSettings &settings)
 {
-    if (!m_fresh && settings == m_last)
+    // A signature that could not be drawn is tried again even unchanged.
+    if (!m_fresh && m_drawn && settings == m_last)
         return {};
     const QRect newRect = signatureRect(m_clean.size(), settings);
     // Every run starts from the clean picture: outside the old text rectangle
     // the signed picture already is clean.
     if (!m_lastTextRect.isEmpty())
         copyRect(m_clean, m_signed, m_lastTextRect);
-    signRect(m_signed, newRect, settings, m_scratch);
+    m_drawn = signRect(m_signed, newRect, settings, m_scratch);
     const QRect changed = m_fresh ? m_signed.rect() : (m_lastTextRect | newRect);
     m_lastTextRect = newRect;
     m_last = settings;

@@ -23,6 +23,9 @@ public:
     // nothing when the settings are those of the previous call).
     QRect render(const SignatureSettings &settings);
     const QImage &signedImage() const { return m_signed; }
+    // False when the last render() could not draw the signature (no memory
+    // for its scratch area): signedImage() then holds the clean picture.
+    bool signatureDrawn() const { return m_drawn; }
 
 private:
     QImage m_clean;
@@ -31,6 +34,7 @@ private:
     SignatureSettings m_last;
     QRect m_lastTextRect;
     bool m_fresh = true;
+    bool m_drawn = true;
 };
 
 // The signed picture for clean and settings, computed from scratch; a null

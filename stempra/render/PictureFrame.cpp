@@ -1,5 +1,7 @@
 #include "render/PictureFrame.h"
 
+#include "render/ImageAllocation.h"
+
 #include <QRect>
 
 #include <algorithm>
@@ -115,7 +117,7 @@ void framePicture(const QImage &picture, int frameWidth, const QColor &frameColo
     const int h = source.height();
     const QSize size(w + c, h + c);
     if (canvas.size() != size || canvas.format() != QImage::Format_RGB32)
-        canvas = QImage(size, QImage::Format_RGB32);
+        canvas = allocateImage(size, QImage::Format_RGB32);
     if (canvas.isNull())
         return;
     const QRgb colour = frameColor.rgb() | 0xff000000u;

@@ -1,4 +1,5 @@
 #include "render/Compositor.h"
+#include "render/ImageAllocation.h"
 #include "render/RotatedText.h"
 
 #include "RenderTestSupport.h"
@@ -374,4 +375,22 @@ TEST(Compositor, StackedCombiningMarksAreSignedWhole)
             EXPECT_EQ(c.signedImage(), reference(clean, moved, expectedShadow(moved)))
                 << face << rotation;
         }
+}
+
+TEST(Compositor, ASignatureWithNoMemoryToDrawIsReportedAndTriedAgain)
+{
+    const QImage clean = testPicture(400, 300);
+    const SignatureSettings s = sample();
+    Compositor c;
+    c.setClean(clean);
+    setImageAllocationLimit(0);
+    c.render(s);
+    setImageAllocationLimit(-1);
+    EXPECT_FALSE(c.signatureDrawn());
+    EXPECT_EQ(c.signedImage(), clean);
+    // The same settings once memory is back draw it, rather than being
+    // skipped as already done.
+    EXPECT_FALSE(c.render(s).isEmpty());
+    EXPECT_TRUE(c.signatureDrawn());
+    EXPECT_EQ(c.signedImage(), composeSignature(clean, s));
 }
