@@ -9,6 +9,7 @@
 #include <QWidget>
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <utility>
 
 namespace {
 
@@ -110,9 +111,11 @@ TEST(BatchFolderSigning, DrivesTheBarAndPreviewWithTheWindowDisabledThenReports)
     EXPECT_TRUE(w.widget.isEnabled());
     // Each preview keeps its picture's proportions inside the box.
     // They come in any order.
-    auto byWidth = [](QSize a, QSize b) { return a.width() < b.width(); };
-    std::sort(w.previews.begin(), w.previews.end(), byWidth);
-    EXPECT_EQ(w.previews, (QList<QSize>{QSize(12, 24), QSize(32, 24), QSize(32, 19)}));
+    auto bySize = [](QSize a, QSize b) {
+        return std::pair(a.width(), a.height()) < std::pair(b.width(), b.height());
+    };
+    std::sort(w.previews.begin(), w.previews.end(), bySize);
+    EXPECT_EQ(w.previews, (QList<QSize>{QSize(12, 24), QSize(32, 19), QSize(32, 24)}));
     EXPECT_EQ(w.last, PictureLoader::load(dir.filePath("c.jpg")).image);
     EXPECT_EQ(w.messagesBeforeHide, 0);
     ASSERT_EQ(w.dialogs.messages.size(), 1);
