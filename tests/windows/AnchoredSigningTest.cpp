@@ -1,4 +1,4 @@
-#include "CommandLine.h"
+#include "CommandLineRun.h"
 #include "render/Placement.h"
 
 #include <QDir>
@@ -7,16 +7,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-int runArgs(const QStringList &arguments, QString *errText = nullptr)
-{
-    QString out, err;
-    QTextStream o(&out), e(&err);
-    const int code = CommandLine::run(arguments, o, e);
-    if (errText)
-        *errText = err;
-    return code;
-}
 
 // The box of the pixels a white signature with its black shadow changed on
 // a plain grey picture, well above the JPEG's own noise.
@@ -54,10 +44,9 @@ TEST(AnchoredSigning, AnchorOptionsReplaceTheAbsoluteOnesAndRefuseBadValues)
         {"--anchor", "n", "--margin", "tre"},
     };
     for (const QStringList &extra : bad) {
-        QString err;
-        EXPECT_EQ(runArgs(QStringList{"--sign-folder", d} + extra, &err), CommandLine::BadUsage)
-            << extra.join(' ').toStdString();
-        EXPECT_FALSE(err.isEmpty());
+        const Outcome run = runArgs(QStringList{"--sign-folder", d} + extra);
+        EXPECT_EQ(run.code, CommandLine::BadUsage) << extra.join(' ').toStdString();
+        EXPECT_FALSE(run.err.isEmpty());
         EXPECT_FALSE(QFileInfo::exists(d + "/sign")) << extra.join(' ').toStdString();
     }
 
@@ -85,12 +74,9 @@ TEST(AnchoredSigning, MixedFolderGetsTheWholeSignatureInEachBottomRightCorner)
         ASSERT_TRUE(
             plain.save(QStringLiteral("%1/%2x%3.jpg").arg(d).arg(size.width()).arg(size.height())));
     }
-    QString err;
-    ASSERT_EQ(runArgs({"--sign-folder", d, "--text", "|Éjg|", "--anchor", "se", "--margin", "3",
-                       "--size-pct", "4"},
-                      &err),
-              CommandLine::Done)
-        << err.toStdString();
+    const Outcome run = runArgs({"--sign-folder", d, "--text", "|Éjg|", "--anchor", "se",
+                                 "--margin", "3", "--size-pct", "4"});
+    ASSERT_EQ(run.code, CommandLine::Done) << run.err.toStdString();
     for (const QSize &size : sizes) {
         SCOPED_TRACE(testing::Message() << size.width() << "x" << size.height());
         const QImage copy(

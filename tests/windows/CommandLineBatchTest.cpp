@@ -1,4 +1,4 @@
-#include "CommandLine.h"
+#include "CommandLineRun.h"
 #include "platform/PictureLoader.h"
 
 #include <QDir>
@@ -16,21 +16,6 @@
 #include <unistd.h>
 
 namespace {
-
-struct Outcome
-{
-    int code = -1;
-    QString out;
-    QString err;
-};
-
-Outcome runArgs(const QStringList &arguments)
-{
-    Outcome o;
-    QTextStream out(&o.out), err(&o.err);
-    o.code = CommandLine::run(arguments, out, err);
-    return o;
-}
 
 void picture(const QString &path, int width, int height, int seed)
 {

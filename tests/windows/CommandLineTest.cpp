@@ -1,4 +1,4 @@
-#include "CommandLine.h"
+#include "CommandLineRun.h"
 #include "ManPage.h"
 #include "SignatureStore.h"
 #include "platform/JpegWriter.h"
@@ -15,21 +15,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-struct Outcome
-{
-    int code = -1;
-    QString out;
-    QString err;
-};
-
-Outcome runArgs(const QStringList &arguments)
-{
-    Outcome o;
-    QTextStream out(&o.out), err(&o.err);
-    o.code = CommandLine::run(arguments, out, err);
-    return o;
-}
 
 QImage texture(int width, int height)
 {

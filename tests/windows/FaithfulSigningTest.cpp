@@ -1,5 +1,5 @@
 #include "BatchSigner.h"
-#include "CommandLine.h"
+#include "CommandLineRun.h"
 
 #include <QDir>
 #include <QFile>
@@ -49,20 +49,6 @@ QList<QByteArray> quantTables(const QByteArray &jpeg)
     return tables;
 }
 
-struct Outcome
-{
-    int code;
-    QString out, err;
-};
-
-Outcome runCommand(const QStringList &arguments)
-{
-    Outcome r{-1, {}, {}};
-    QTextStream out(&r.out), err(&r.err);
-    r.code = CommandLine::run(arguments, out, err);
-    return r;
-}
-
 const QStringList Signature = {"--text", "Mario Rossi", "--size",  "40", "--x",     "30",
                                "--y",    "200",         "--angle", "15", "--color", "#FF2020"};
 
@@ -75,14 +61,14 @@ TEST(FaithfulSigning, CommandLineKeepsTheOriginalsTablesOrSaysWhyNot)
     ASSERT_TRUE(photo(1200, 900).save(source, "JPG", 75));
     const QByteArray original = bytesOf(source);
 
-    const Outcome both = runCommand(QStringList{"--sign", source, "--out", dir.filePath("q.jpg"),
-                                                "--faithful", "--quality", "80"});
+    const Outcome both = runArgs(QStringList{"--sign", source, "--out", dir.filePath("q.jpg"),
+                                             "--faithful", "--quality", "80"});
     EXPECT_EQ(both.code, CommandLine::BadUsage);
     EXPECT_FALSE(QFile::exists(dir.filePath("q.jpg")));
 
     const QString faithful = dir.filePath("fedele.jpg");
     const Outcome done =
-        runCommand(QStringList{"--sign", source, "--out", faithful, "--faithful"} + Signature);
+        runArgs(QStringList{"--sign", source, "--out", faithful, "--faithful"} + Signature);
     ASSERT_EQ(done.code, CommandLine::Done) << done.err.toStdString();
     EXPECT_TRUE(done.err.isEmpty()) << done.err.toStdString();
     const QByteArray copy = bytesOf(faithful);
@@ -92,7 +78,7 @@ TEST(FaithfulSigning, CommandLineKeepsTheOriginalsTablesOrSaysWhyNot)
 
     // The frame changes every pixel: the normal path writes the copy.
     const QString framed = dir.filePath("cornice.jpg");
-    const Outcome fallback = runCommand(
+    const Outcome fallback = runArgs(
         QStringList{"--sign", source, "--out", framed, "--faithful", "--frame", "10"} + Signature);
     EXPECT_EQ(fallback.code, CommandLine::Done);
     EXPECT_TRUE(fallback.err.contains("Copia fedele non possibile")) << fallback.err.toStdString();
