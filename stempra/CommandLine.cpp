@@ -741,10 +741,12 @@ int CommandLine::exec(int argc, char **argv)
     for (int i = 1; i < argc; ++i)
         arguments << nameFromBytes(argv[i]);
 
-    // Text drawing needs the fonts of a GUI application, not a screen.
-    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
-        qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Text drawing needs the fonts of a GUI application, not a screen. An X
+    // display that is gone (a closed remote session) falls back to none.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") &&
+        qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        qputenv("QT_QPA_PLATFORM",
+                qEnvironmentVariableIsEmpty("DISPLAY") ? "offscreen" : "xcb;offscreen");
     // Standard error carries our own messages only: without a session Qt
     // warns about the runtime folder, sound and the like, which a script
     // would take for a failure.

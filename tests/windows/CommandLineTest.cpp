@@ -283,21 +283,28 @@ TEST(CommandLine, TheProgramRunsWithoutADisplay)
     ASSERT_TRUE(texture(80, 60).save(dir.filePath("a.jpg")));
     QProcess program;
     // As on a server: no display, no session, no sound; only our own words
-    // may reach standard error.
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.remove("DISPLAY");
-    env.remove("WAYLAND_DISPLAY");
-    env.remove("QT_QPA_PLATFORM");
-    env.remove("XDG_RUNTIME_DIR");
-    program.setProcessEnvironment(env);
-    program.start(
-        QStringLiteral(STEMPRA_BIN_DIR "/stempra"),
-        {"--sign-folder", dir.path(), "--angle", "90", "--text", "A", "--x", "8", "--y", "40"});
-    ASSERT_TRUE(program.waitForFinished(60000));
-    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(program.exitCode(), 0);
-    EXPECT_EQ(program.readAllStandardError(), QByteArray());
-    EXPECT_EQ(QImage(dir.filePath("sign/a.jpg")).size(), QSize(80, 60));
+    // may reach standard error. A display left behind by a closed remote
+    // session must not stop the job either.
+    for (const char *display : {"", ":987"}) {
+        SCOPED_TRACE(display);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove("DISPLAY");
+        env.remove("WAYLAND_DISPLAY");
+        env.remove("QT_QPA_PLATFORM");
+        env.remove("XDG_RUNTIME_DIR");
+        if (*display)
+            env.insert("DISPLAY", display);
+        program.setProcessEnvironment(env);
+        QFile::remove(dir.filePath("sign/a.jpg"));
+        program.start(
+            QStringLiteral(STEMPRA_BIN_DIR "/stempra"),
+            {"--sign-folder", dir.path(), "--angle", "90", "--text", "A", "--x", "8", "--y", "40"});
+        ASSERT_TRUE(program.waitForFinished(60000));
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(program.exitCode(), 0);
+        EXPECT_EQ(program.readAllStandardError(), QByteArray());
+        EXPECT_EQ(QImage(dir.filePath("sign/a.jpg")).size(), QSize(80, 60));
+    }
 
     program.start(QStringLiteral(STEMPRA_BIN_DIR "/stempra"),
                   {"--sign-folder", dir.path(), "--opacity", "300"});
