@@ -53,7 +53,7 @@ public:
         int jobs = 0; // 0: one per core, within memory
         SignatureSettings settings;
         int quality = 90;
-        // --faithful: copies that keep the original's coded blocks, quality
+        // --faithful: copies that keep the source photo's coded blocks, quality
         // and colour sampling wherever the signature is not.
         bool faithful = false;
         // --anchor, --margin and --size-pct: the signature placed on each

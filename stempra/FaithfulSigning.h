@@ -9,7 +9,7 @@
 
 #include <QString>
 
-// Signed copies of JPEG photographs that keep the original's coded blocks
+// Signed copies of JPEG photographs that keep the source photo's coded blocks
 // wherever the signature is not (see FaithfulJpegWriter). A copy that cannot
 // be faithful comes back with Result::fallback set and nothing written; the
 // caller then signs and writes it the normal way and says why.

@@ -45,7 +45,7 @@ public:
     };
 
     // As openPicture(), but the preview and the saved file are the faithful
-    // copy of source, and the quality bar is off: the original's quality is
+    // copy of source, and the quality bar is off: the source photo's quality is
     // kept. When the copy cannot be faithful the dialog works as after
     // openPicture(), and faithfulFallback() says why.
     void openFaithful(const QImage &signedPicture, const PhotoMetadata &metadata,

@@ -349,52 +349,16 @@ QPoint uprightPoint(int x, int y, int w, int h, int orientation)
     }
 }
 
-QPoint storedPoint(int x, int y, int w, int h, int orientation)
+// The Exif orientation that turns an upright picture back to how it is
+// stored: the two quarter turns undo each other, the rest undo themselves.
+int inverseOrientation(int orientation)
 {
-    switch (orientation) {
-    case 2:
-        return {w - 1 - x, y};
-    case 3:
-        return {w - 1 - x, h - 1 - y};
-    case 4:
-        return {x, h - 1 - y};
-    case 5:
-        return {y, x};
-    case 6:
-        return {y, h - 1 - x};
-    case 7:
-        return {w - 1 - y, h - 1 - x};
-    case 8:
-        return {w - 1 - y, x};
-    default:
-        return {x, y};
-    }
+    return orientation == 6 ? 8 : orientation == 8 ? 6 : orientation;
 }
 
 bool turned(int orientation)
 {
     return orientation >= 5 && orientation <= 8;
-}
-
-// The stored picture's pixels turned upright, or back when toUpright is false.
-QImage remapped(const QImage &from, int orientation, bool toUpright)
-{
-    const QSize stored = toUpright || !turned(orientation) ? from.size() : from.size().transposed();
-    const QSize upright = turned(orientation) ? stored.transposed() : stored;
-    QImage to(toUpright ? upright : stored, QImage::Format_RGB32);
-    if (to.isNull())
-        return to;
-    for (int y = 0; y < stored.height(); ++y)
-        for (int x = 0; x < stored.width(); ++x) {
-            const QPoint u = uprightPoint(x, y, stored.width(), stored.height(), orientation);
-            if (toUpright)
-                reinterpret_cast<QRgb *>(to.scanLine(u.y()))[u.x()] =
-                    reinterpret_cast<const QRgb *>(from.constScanLine(y))[x];
-            else
-                reinterpret_cast<QRgb *>(to.scanLine(y))[x] =
-                    reinterpret_cast<const QRgb *>(from.constScanLine(u.y()))[u.x()];
-        }
-    return to;
 }
 
 // ---- the source's picture structure ---------------------------------------
@@ -1152,14 +1116,16 @@ Copy faithfulCopy(const QByteArray &source, const QString &name, int orientation
         const QImage clean = t.decode(area);
         if (clean.isNull())
             return cannot(QStringLiteral("memoria insufficiente"));
-        QImage pixels = orientation == 1 ? clean.copy() : remapped(clean, orientation, true);
+        QImage pixels =
+            orientation == 1 ? clean.copy() : PictureLoader::upright(clean, orientation);
         if (pixels.isNull())
             return cannot(QStringLiteral("memoria insufficiente"));
         if (!signer.sign ||
             !signer.sign(pixels, FaithfulJpegWriter::toUpright(area, orientation, storedSize)))
             return cannot(QStringLiteral("la firma non si può applicare"));
         const QImage signedPixels =
-            orientation == 1 ? pixels : remapped(pixels, orientation, false);
+            orientation == 1 ? pixels
+                             : PictureLoader::upright(pixels, inverseOrientation(orientation));
         if (signedPixels.isNull() || signedPixels.size() != clean.size())
             return cannot(QStringLiteral("memoria insufficiente"));
         t.recode(area, clean, signedPixels);
@@ -1259,11 +1225,8 @@ QRect FaithfulJpegWriter::toStored(const QRect &upright, int orientation, const 
 {
     if (upright.isEmpty())
         return {};
-    const int w = storedSize.width(), h = storedSize.height();
-    const QPoint a = storedPoint(upright.left(), upright.top(), w, h, orientation);
-    const QPoint b = storedPoint(upright.right(), upright.bottom(), w, h, orientation);
-    return QRect(QPoint(std::min(a.x(), b.x()), std::min(a.y(), b.y())),
-                 QPoint(std::max(a.x(), b.x()), std::max(a.y(), b.y())));
+    const QSize uprightSize = turned(orientation) ? storedSize.transposed() : storedSize;
+    return toUpright(upright, inverseOrientation(orientation), uprightSize);
 }
 
 QString FaithfulJpegWriter::fallbackMessage(const QString &path, const QString &reason)

@@ -375,7 +375,7 @@ QByteArray PhotoMetadata::segments(QSize written, QString *warning, int orientat
     }
 
     if (!d.icc.isEmpty()) {
-        // Split over numbered APP2 segments, as the ICC specification has it.
+        // Split over numbered APP2 segments, which readers join back in order.
         const int signatureSize = int(sizeof IccSignature) + 2;
         const qsizetype chunk = MaxSegment - signatureSize;
         const qsizetype count = (d.icc.size() + chunk - 1) / chunk;
