@@ -5,9 +5,9 @@
 // peaks.
 //
 // usage: bench_faithful [repetitions]
-#include "FaithfulSigning.h"
-#include "platform/JpegWriter.h"
-#include "platform/PictureLoader.h"
+#include "signing/FaithfulSigning.h"
+#include "photo/JpegWriter.h"
+#include "photo/PictureLoader.h"
 #include "render/Compositor.h"
 
 #include <QCoreApplication>

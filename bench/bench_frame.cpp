@@ -2,7 +2,7 @@
 // picture, against framing the same picture alone. The difference is what
 // the window adds: the full recompose and the preview rescale.
 // Run with --benchmark_enable_random_interleaving=true on a busy machine.
-#include "MainWindow.h"
+#include "windows/MainWindow.h"
 #include "platform/Dialogs.h"
 #include "platform/SoundPlayer.h"
 #include "render/PictureFrame.h"

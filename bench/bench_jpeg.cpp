@@ -1,6 +1,6 @@
 // Loading and saving a 12-megapixel photograph against TurboJPEG on its own.
-#include "platform/JpegWriter.h"
-#include "platform/PictureLoader.h"
+#include "photo/JpegWriter.h"
+#include "photo/PictureLoader.h"
 
 #include <QByteArray>
 #include <QFile>

@@ -2,9 +2,9 @@
 // real handler, recomposes and refreshes the preview. The baselines in the
 // same run are what a naive refresh would cost: scaling the whole signed
 // picture into the preview once per step.
-#include "../tests/windows/StandIns.h"
-#include "MainWindow.h"
-#include "PreviewScaler.h"
+#include "../tests/common/StandIns.h"
+#include "windows/MainWindow.h"
+#include "render/PreviewScaler.h"
 #include "ui_MainWindow.h"
 
 #include "BenchSupport.h"

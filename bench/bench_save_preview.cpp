@@ -1,7 +1,7 @@
 // One quality change of the save-preview dialog on a 12-megapixel picture,
 // against TurboJPEG's own encode plus full decode of the same picture.
 // Run with --benchmark_enable_random_interleaving=true on a busy machine.
-#include "SavePreviewDialog.h"
+#include "windows/SavePreviewDialog.h"
 #include "ui_SavePreviewDialog.h"
 
 #include <QApplication>

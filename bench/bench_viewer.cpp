@@ -1,7 +1,7 @@
 // Zoom viewer: cost of one mouse move of a drag, and of building the map.
 // Small pictures are the baseline: a drag must not cost more on a large one.
 
-#include "ZoomViewer.h"
+#include "windows/ZoomViewer.h"
 #include "platform/SoundPlayer.h"
 #include "ui_ZoomViewer.h"
 

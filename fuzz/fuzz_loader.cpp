@@ -4,8 +4,8 @@
 // A quarter of the inputs also go through the save preview's reduced decode,
 // another quarter through the in-memory decode, which must agree.
 
-#include "platform/PhotoMetadata.h"
-#include "platform/PictureLoader.h"
+#include "photo/PhotoMetadata.h"
+#include "photo/PictureLoader.h"
 
 #include <QByteArray>
 #include <QCoreApplication>

@@ -1,5 +1,5 @@
 // Writes stempra(1) at build time, from the options the program declares.
-#include "ManPage.h"
+#include "cli/ManPage.h"
 
 #include <QFile>
 

@@ -1,5 +1,5 @@
-#include "CommandLine.h"
-#include "MainWindow.h"
+#include "cli/CommandLine.h"
+#include "windows/MainWindow.h"
 #include "platform/KovalinHost.h"
 #include "platform/QtDialogs.h"
 #include "platform/QtSoundPlayer.h"

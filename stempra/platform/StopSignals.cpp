@@ -1,7 +1,5 @@
 #include "platform/StopSignals.h"
 
-#include "platform/InFlightFiles.h"
-
 #include <QSocketNotifier>
 
 #include <cerrno>
@@ -13,13 +11,15 @@ namespace {
 
 int pipeFds[2] = {-1, -1};
 volatile sig_atomic_t caught = 0;
+void (*volatile quitCleanup)() = nullptr;
 struct sigaction previousInt, previousTerm;
 
 void onSignal(int number)
 {
     if (caught != 0) {
         // Asked twice: no more waiting for the files in flight.
-        InFlightFiles::removeAll();
+        if (quitCleanup)
+            quitCleanup();
         _exit(128 + number);
     }
     caught = number;
@@ -31,8 +31,9 @@ void onSignal(int number)
 
 } // namespace
 
-StopSignals::StopSignals(QObject *parent) : QObject(parent)
+StopSignals::StopSignals(void (*cleanup)(), QObject *parent) : QObject(parent)
 {
+    quitCleanup = cleanup;
     if (pipe2(pipeFds, O_CLOEXEC | O_NONBLOCK) != 0)
         return;
     caught = 0;

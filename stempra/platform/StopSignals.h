@@ -13,7 +13,9 @@ class StopSignals : public QObject
 {
     Q_OBJECT
 public:
-    explicit StopSignals(QObject *parent = nullptr);
+    // cleanup runs inside the handler of a second signal, so it must be
+    // async-signal-safe.
+    explicit StopSignals(void (*cleanup)() = nullptr, QObject *parent = nullptr);
     ~StopSignals() override;
 
     // The first signal received, or 0.

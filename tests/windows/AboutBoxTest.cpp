@@ -1,4 +1,4 @@
-#include "AboutBox.h"
+#include "windows/AboutBox.h"
 #include "ui_AboutBox.h"
 
 #include <QApplication>

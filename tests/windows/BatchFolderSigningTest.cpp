@@ -1,6 +1,6 @@
-#include "FolderSigning.h"
+#include "windows/FolderSigning.h"
 #include "StandIns.h"
-#include "platform/PictureLoader.h"
+#include "photo/PictureLoader.h"
 
 #include <QFile>
 #include <QImage>

@@ -1,6 +1,6 @@
 #include "MainWindowFixture.h"
 #include "platform/KovalinHost.h"
-#include "platform/PictureLoader.h"
+#include "photo/PictureLoader.h"
 
 #include <QAction>
 #include <QSignalSpy>

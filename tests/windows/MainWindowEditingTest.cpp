@@ -1,5 +1,5 @@
 #include "MainWindowFixture.h"
-#include "PreviewScaler.h"
+#include "render/PreviewScaler.h"
 #include "platform/DataPaths.h"
 #include "render/Compositor.h"
 

@@ -1,5 +1,5 @@
 #include "MainWindowFixture.h"
-#include "SignatureStore.h"
+#include "signing/SignatureStore.h"
 #include "render/Compositor.h"
 #include "render/Placement.h"
 

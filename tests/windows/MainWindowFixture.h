@@ -1,8 +1,8 @@
 #pragma once
 
-#include "MainWindow.h"
+#include "windows/MainWindow.h"
 #include "StandIns.h"
-#include "ZoomViewer.h"
+#include "windows/ZoomViewer.h"
 #include "ui_MainWindow.h"
 
 #include <QApplication>

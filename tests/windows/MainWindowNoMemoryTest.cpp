@@ -1,6 +1,6 @@
 #include "MainWindowFixture.h"
 
-#include "SavePreviewDialog.h"
+#include "windows/SavePreviewDialog.h"
 #include "render/ImageAllocation.h"
 
 #include <QAction>

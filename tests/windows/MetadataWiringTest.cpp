@@ -1,6 +1,6 @@
-#include "CommandLine.h"
+#include "cli/CommandLine.h"
 #include "MainWindowFixture.h"
-#include "SavePreviewDialog.h"
+#include "windows/SavePreviewDialog.h"
 #include "ui_SavePreviewDialog.h"
 
 #include <QAction>

@@ -1,5 +1,5 @@
 #include "MainWindowFixture.h"
-#include "SavePreviewDialog.h"
+#include "windows/SavePreviewDialog.h"
 #include "ui_SavePreviewDialog.h"
 
 #include <QPainter>

@@ -1,7 +1,7 @@
 #include "StandIns.h"
 
-#include "SavePreviewDialog.h"
-#include "platform/JpegWriter.h"
+#include "windows/SavePreviewDialog.h"
+#include "photo/JpegWriter.h"
 #include "ui_SavePreviewDialog.h"
 
 #include <QDir>

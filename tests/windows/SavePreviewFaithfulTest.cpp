@@ -1,7 +1,7 @@
 #include "StandIns.h"
 
-#include "FaithfulSigning.h"
-#include "SavePreviewDialog.h"
+#include "signing/FaithfulSigning.h"
+#include "windows/SavePreviewDialog.h"
 #include "render/Compositor.h"
 #include "ui_SavePreviewDialog.h"
 

@@ -1,4 +1,4 @@
-#include "StretchedImage.h"
+#include "windows/StretchedImage.h"
 
 #include <QImage>
 #include <QPixmap>

@@ -1,7 +1,7 @@
 #include "LoopbackHttpServer.h"
 #include "MainWindowFixture.h"
 #include "ScriptedNetworkState.h"
-#include "UpdateCheck.h"
+#include "update/UpdateCheck.h"
 
 #include <QTimer>
 

@@ -1,5 +1,5 @@
 #include "MainWindowFixture.h"
-#include "ZoomViewer.h"
+#include "windows/ZoomViewer.h"
 
 #include <QAction>
 #include <QLabel>

@@ -1,4 +1,4 @@
-#include "ZoomViewer.h"
+#include "windows/ZoomViewer.h"
 #include "StandIns.h"
 #include "ui_ZoomViewer.h"
 

@@ -1,0 +1,430 @@
+#include "photo/PhotoMetadata.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <algorithm>
+#include <cstring>
+#include <exiv2/exiv2.hpp>
+#include <mutex>
+
+struct PhotoMetadata::Data
+{
+    QString name;
+    Exiv2::ExifData exif;
+    Exiv2::IptcData iptc;
+    Exiv2::XmpData xmp;
+    Exiv2::ByteOrder byteOrder = Exiv2::littleEndian;
+    QByteArray icc;
+    bool damaged = false;
+};
+
+namespace {
+
+// A JPEG's head rarely passes a few hundred kB; this bounds what a file
+// that never reaches its picture data can make us read.
+constexpr qint64 MaxHeadBytes = 16 << 20;
+// Payload limits of one JPEG segment once its marker, length and
+// signature are taken off.
+constexpr int MaxSegment = 65535 - 2;
+const char ExifSignature[] = "Exif\0\0";
+const char XmpSignature[] = "http://ns.adobe.com/xap/1.0/";
+const char IccSignature[] = "ICC_PROFILE";
+const char PhotoshopSignature[] = "Photoshop 3.0";
+
+thread_local bool t_exiv2Complained = false;
+
+// exiv2 prints to stderr by default; the command line must print only our
+// own lines, and a complaint while reading means something was left out.
+void quietLog(int level, const char *message)
+{
+    if (level >= Exiv2::LogMsg::error || std::strstr(message, "Failed to decode"))
+        t_exiv2Complained = true;
+}
+
+std::recursive_mutex xmpToolkitMutex;
+
+void lockXmpToolkit(void *, bool lock)
+{
+    if (lock)
+        xmpToolkitMutex.lock();
+    else
+        xmpToolkitMutex.unlock();
+}
+
+void setUpExiv2()
+{
+    // The XMP toolkit is not thread-safe by itself; batch workers share it.
+    static std::once_flag once;
+    std::call_once(once, [] {
+        Exiv2::LogMsg::setLevel(Exiv2::LogMsg::warn);
+        Exiv2::LogMsg::setHandler(quietLog);
+        Exiv2::XmpParser::initialize(lockXmpToolkit, nullptr);
+    });
+}
+
+bool isJpeg(const char *data, qint64 size)
+{
+    return size >= 2 && uchar(data[0]) == 0xFF && uchar(data[1]) == 0xD8;
+}
+
+enum : qint64
+{
+    NeedMore = 0,
+    Malformed = -1
+};
+
+// Offset just past the start-of-scan marker, where the picture data begins;
+// NeedMore when data stops before it.
+qint64 headLength(const char *data, qint64 size)
+{
+    const auto *d = reinterpret_cast<const uchar *>(data);
+    qint64 pos = 2;
+    for (;;) {
+        if (pos + 2 > size)
+            return NeedMore;
+        if (d[pos] != 0xFF)
+            return Malformed;
+        const uchar marker = d[pos + 1];
+        if (marker == 0xFF) { // fill byte
+            ++pos;
+            continue;
+        }
+        if (marker == 0xDA || marker == 0xD9)
+            return pos + 2;
+        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) {
+            pos += 2;
+            continue;
+        }
+        if (pos + 4 > size)
+            return NeedMore;
+        const int length = d[pos + 2] << 8 | d[pos + 3];
+        if (length < 2)
+            return Malformed;
+        pos += 2 + length;
+    }
+}
+
+QString shown(const QString &path)
+{
+    return QDir::toNativeSeparators(path);
+}
+
+bool eraseIf(Exiv2::ExifData &exif, auto &&drop)
+{
+    bool erased = false;
+    for (auto i = exif.begin(); i != exif.end();) {
+        if (drop(*i)) {
+            i = exif.erase(i);
+            erased = true;
+        } else {
+            ++i;
+        }
+    }
+    return erased;
+}
+
+void eraseXmpIf(Exiv2::XmpData &xmp, auto &&drop)
+{
+    for (auto i = xmp.begin(); i != xmp.end();) {
+        if (drop(*i))
+            i = xmp.erase(i);
+        else
+            ++i;
+    }
+}
+
+bool startsWith(const std::string &text, const char *prefix)
+{
+    return text.rfind(prefix, 0) == 0;
+}
+
+// A thumbnail or preview would show the unsigned photo to anyone who
+// looks at the copy's metadata.
+bool isPreview(const Exiv2::Exifdatum &datum)
+{
+    const std::string group = datum.groupName();
+    if (group == "Thumbnail" || group == "NikonPreview")
+        return true;
+    const std::string tag = datum.tagName();
+    return tag.find("Thumbnail") != std::string::npos ||
+           tag.find("PreviewImage") != std::string::npos;
+}
+
+// The value's C++ type picks the tag's EXIF type, which readers check.
+template <typename T> void setIfPresent(Exiv2::ExifData &exif, const char *key, T value)
+{
+    const auto i = exif.findKey(Exiv2::ExifKey(key));
+    if (i != exif.end())
+        exif[key] = value;
+}
+
+void setIfPresent(Exiv2::XmpData &xmp, const char *key, uint32_t value)
+{
+    const auto i = xmp.findKey(Exiv2::XmpKey(key));
+    if (i != xmp.end())
+        xmp[key] = std::to_string(value);
+}
+
+void appendSegment(QByteArray &out, uchar marker, const char *signature, int signatureSize,
+                   const char *payload, qsizetype payloadSize)
+{
+    const qsizetype length = 2 + signatureSize + payloadSize;
+    out.append(char(0xFF));
+    out.append(char(marker));
+    out.append(char(length >> 8));
+    out.append(char(length & 0xFF));
+    out.append(signature, signatureSize);
+    out.append(payload, payloadSize);
+}
+
+// IPTC fields have fixed maximum lengths; cut on a character boundary.
+std::string iptcText(const QString &text, qsizetype maxBytes)
+{
+    QByteArray utf8 = text.toUtf8();
+    if (utf8.size() > maxBytes) {
+        qsizetype end = maxBytes;
+        while (end > 0 && (uchar(utf8[end]) & 0xC0) == 0x80)
+            --end;
+        utf8.truncate(end);
+    }
+    return utf8.toStdString();
+}
+
+} // namespace
+
+PhotoMetadata::PhotoMetadata() : m_data(std::make_shared<const Data>()) {}
+
+PhotoMetadata::PhotoMetadata(std::shared_ptr<const Data> data) : m_data(std::move(data)) {}
+
+PhotoMetadata PhotoMetadata::read(const QString &path, const QColorSpace &loadedColours)
+{
+    QByteArray head;
+    QFile file(path);
+    if (file.open(QIODevice::ReadOnly)) {
+        head = file.read(64 << 10);
+        if (isJpeg(head.constData(), head.size())) {
+            while (headLength(head.constData(), head.size()) == NeedMore && !file.atEnd() &&
+                   head.size() < MaxHeadBytes) {
+                const QByteArray more = file.read(std::min<qint64>(head.size(), MaxHeadBytes));
+                if (more.isEmpty())
+                    break;
+                head += more;
+            }
+        }
+    }
+    return fromBytes(head.constData(), head.size(), path, loadedColours);
+}
+
+PhotoMetadata PhotoMetadata::fromBytes(const char *data, qint64 size, const QString &name,
+                                       const QColorSpace &loadedColours)
+{
+    auto d = std::make_shared<Data>();
+    d->name = name;
+    if (isJpeg(data, size)) {
+        const qint64 head = headLength(data, size);
+        if (head > 0)
+            size = head;
+        setUpExiv2();
+        t_exiv2Complained = false;
+        try {
+            auto image =
+                Exiv2::ImageFactory::open(reinterpret_cast<const Exiv2::byte *>(data), long(size));
+            if (image.get()) {
+                try {
+                    image->readMetadata();
+                } catch (...) {
+                    d->damaged = true;
+                }
+                // Whatever was decoded before a fault is kept.
+                d->exif = image->exifData();
+                d->iptc = image->iptcData();
+                d->xmp = image->xmpData();
+                if (image->byteOrder() != Exiv2::invalidByteOrder)
+                    d->byteOrder = image->byteOrder();
+                if (image->iccProfileDefined()) {
+                    const Exiv2::DataBuf *icc = image->iccProfile();
+                    d->icc = QByteArray(reinterpret_cast<const char *>(icc->pData_),
+                                        qsizetype(icc->size_));
+                }
+            }
+        } catch (...) {
+            d->damaged = true;
+        }
+        d->damaged = d->damaged || t_exiv2Complained;
+    }
+    if (d->icc.isEmpty() && loadedColours.isValid())
+        d->icc = loadedColours.iccProfile();
+    return PhotoMetadata(std::move(d));
+}
+
+PhotoMetadata PhotoMetadata::chosen(const MetadataChoice &choice) const
+{
+    if (!choice.strip && !choice.stripGps && choice.copyright.isEmpty())
+        return *this;
+    auto d = std::make_shared<Data>(*m_data);
+    setUpExiv2();
+    try {
+        if (choice.strip) {
+            d->exif.clear();
+            d->iptc.clear();
+            d->xmp.clear();
+        }
+        if (choice.stripGps) {
+            eraseIf(d->exif, [](const Exiv2::Exifdatum &datum) {
+                return datum.groupName() == "GPSInfo" || datum.key() == "Exif.Image.GPSTag";
+            });
+            eraseXmpIf(d->xmp, [](const Exiv2::Xmpdatum &datum) {
+                return startsWith(datum.key(), "Xmp.exif.GPS");
+            });
+        }
+        if (!choice.copyright.isEmpty()) {
+            const std::string text = choice.copyright.toStdString();
+            d->exif["Exif.Image.Copyright"] = text;
+
+            const Exiv2::XmpKey rights("Xmp.dc.rights");
+            const auto old = d->xmp.findKey(rights);
+            if (old != d->xmp.end())
+                d->xmp.erase(old);
+            Exiv2::LangAltValue value;
+            value.value_["x-default"] = text;
+            d->xmp.add(rights, &value);
+
+            d->iptc["Iptc.Application2.Copyright"] = iptcText(choice.copyright, 128);
+            const bool ascii =
+                std::all_of(text.begin(), text.end(), [](char c) { return uchar(c) < 0x80; });
+            if (!ascii)
+                d->iptc["Iptc.Envelope.CharacterSet"] = std::string("\x1b%G"); // UTF-8
+        }
+    } catch (...) {
+        d->damaged = true;
+    }
+    return PhotoMetadata(std::move(d));
+}
+
+bool PhotoMetadata::isEmpty() const
+{
+    return m_data->exif.empty() && m_data->iptc.empty() && m_data->xmp.empty() &&
+           m_data->icc.isEmpty();
+}
+
+QByteArray PhotoMetadata::iccProfile() const
+{
+    return m_data->icc;
+}
+
+QString PhotoMetadata::warning() const
+{
+    if (!m_data->damaged)
+        return QString();
+    return QStringLiteral("I metadati di \"%1\" sono danneggiati: la copia firmata tiene solo "
+                          "quelli leggibili.")
+        .arg(shown(m_data->name));
+}
+
+QByteArray PhotoMetadata::segments(QSize written, QString *warning, int orientation) const
+{
+    const Data &d = *m_data;
+    QByteArray out;
+    bool leftOut = false;
+    setUpExiv2();
+
+    if (!d.exif.empty()) {
+        try {
+            Exiv2::ExifData exif = d.exif;
+            eraseIf(exif, isPreview);
+            setIfPresent(exif, "Exif.Image.Orientation", uint16_t(orientation));
+            setIfPresent(exif, "Exif.Image.ImageWidth", uint32_t(written.width()));
+            setIfPresent(exif, "Exif.Image.ImageLength", uint32_t(written.height()));
+            exif["Exif.Photo.PixelXDimension"] = uint32_t(written.width());
+            exif["Exif.Photo.PixelYDimension"] = uint32_t(written.height());
+            Exiv2::Blob blob;
+            Exiv2::ExifParser::encode(blob, d.byteOrder, exif);
+            if (blob.empty() || blob.size() > MaxSegment - 6)
+                leftOut = true;
+            else
+                appendSegment(out, 0xE1, ExifSignature, 6,
+                              reinterpret_cast<const char *>(blob.data()), qsizetype(blob.size()));
+        } catch (...) {
+            leftOut = true;
+        }
+    }
+
+    if (!d.xmp.empty()) {
+        try {
+            Exiv2::XmpData xmp = d.xmp;
+            eraseXmpIf(xmp, [](const Exiv2::Xmpdatum &datum) {
+                return startsWith(datum.key(), "Xmp.xmp.Thumbnails");
+            });
+            setIfPresent(xmp, "Xmp.tiff.Orientation", uint32_t(orientation));
+            setIfPresent(xmp, "Xmp.tiff.ImageWidth", uint32_t(written.width()));
+            setIfPresent(xmp, "Xmp.tiff.ImageLength", uint32_t(written.height()));
+            setIfPresent(xmp, "Xmp.exif.PixelXDimension", uint32_t(written.width()));
+            setIfPresent(xmp, "Xmp.exif.PixelYDimension", uint32_t(written.height()));
+            std::string packet;
+            const int signatureSize = int(sizeof XmpSignature); // with its terminating zero
+            if (Exiv2::XmpParser::encode(packet, xmp, Exiv2::XmpParser::useCompactFormat) != 0 ||
+                packet.size() > size_t(MaxSegment - signatureSize))
+                leftOut = true;
+            else
+                appendSegment(out, 0xE1, XmpSignature, signatureSize, packet.data(),
+                              qsizetype(packet.size()));
+        } catch (...) {
+            leftOut = true;
+        }
+    }
+
+    if (!d.icc.isEmpty()) {
+        // Split over numbered APP2 segments, which readers join back in order.
+        const int signatureSize = int(sizeof IccSignature) + 2;
+        const qsizetype chunk = MaxSegment - signatureSize;
+        const qsizetype count = (d.icc.size() + chunk - 1) / chunk;
+        if (count > 255) {
+            leftOut = true;
+        } else {
+            for (qsizetype i = 0; i < count; ++i) {
+                char signature[sizeof IccSignature + 2];
+                std::memcpy(signature, IccSignature, sizeof IccSignature);
+                signature[sizeof IccSignature] = char(i + 1);
+                signature[sizeof IccSignature + 1] = char(count);
+                const qsizetype from = i * chunk;
+                appendSegment(out, 0xE2, signature, signatureSize, d.icc.constData() + from,
+                              std::min(chunk, d.icc.size() - from));
+            }
+        }
+    }
+
+    if (!d.iptc.empty()) {
+        try {
+            const Exiv2::DataBuf irb = Exiv2::Photoshop::setIptcIrb(nullptr, 0, d.iptc);
+            const int signatureSize = int(sizeof PhotoshopSignature);
+            if (irb.size_ <= 0 || irb.size_ > MaxSegment - signatureSize)
+                leftOut = true;
+            else
+                appendSegment(out, 0xED, PhotoshopSignature, signatureSize,
+                              reinterpret_cast<const char *>(irb.pData_), qsizetype(irb.size_));
+        } catch (...) {
+            leftOut = true;
+        }
+    }
+
+    if (leftOut && warning)
+        *warning = QStringLiteral("Alcuni metadati di \"%1\" non sono stati copiati nella copia "
+                                  "firmata.")
+                       .arg(shown(d.name));
+    return out;
+}
+
+qint64 PhotoMetadata::insertionPoint(const char *data, qint64 size)
+{
+    if (!isJpeg(data, size))
+        return 0;
+    const auto *d = reinterpret_cast<const uchar *>(data);
+    // Readers expect the JFIF header first, then EXIF.
+    if (size >= 11 && d[2] == 0xFF && d[3] == 0xE0 && std::memcmp(data + 6, "JFIF", 5) == 0) {
+        const qint64 end = 4 + (d[4] << 8 | d[5]);
+        if (end <= size)
+            return end;
+    }
+    return 2;
+}

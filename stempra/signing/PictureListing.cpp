@@ -1,0 +1,299 @@
+#include "signing/PictureListing.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QSet>
+
+#include <algorithm>
+#include <cerrno>
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// A noncharacter: it never occurs in a name read from the disk.
+constexpr char16_t Mark = 0xFDD0;
+
+using Identity = std::pair<quint64, quint64>;
+
+bool decodable(const QByteArray &bytes)
+{
+    return QFile::encodeName(QFile::decodeName(bytes)) == bytes;
+}
+
+QString nameOf(const QByteArray &bytes)
+{
+    return decodable(bytes) ? QFile::decodeName(bytes) : PictureListing::undecodable(bytes);
+}
+
+bool endsWithNoCase(const QByteArray &name, const char *suffix)
+{
+    const QByteArray s(suffix);
+    return name.size() > s.size() && name.right(s.size()).toLower() == s;
+}
+
+QString quoted(const QString &path)
+{
+    return QDir::toNativeSeparators(PictureListing::shown(path));
+}
+
+QString undecodableProblem(const QString &path)
+{
+    return QStringLiteral("Il nome del file \"%1\" non è UTF-8 valido: il file non viene letto.")
+        .arg(quoted(path));
+}
+
+// Why path (bytes) cannot be read as a picture, from stat's answer.
+QString problemFor(const QByteArray &path, const QString &shown, quint64 *device, quint64 *inode)
+{
+    struct stat st;
+    if (stat(path.constData(), &st) != 0) {
+        const int error = errno;
+        struct stat link;
+        const bool isLink = lstat(path.constData(), &link) == 0 && S_ISLNK(link.st_mode);
+        if (error == ELOOP)
+            return QStringLiteral("Il file \"%1\" è un collegamento simbolico circolare.")
+                .arg(quoted(shown));
+        if (error == ENOENT && isLink)
+            return QStringLiteral("Il file \"%1\" è un collegamento simbolico interrotto.")
+                .arg(quoted(shown));
+        if (error == ENOENT || error == ENOTDIR)
+            return QStringLiteral("Il file \"%1\" non esiste.").arg(quoted(shown));
+        if (error == EACCES)
+            return QStringLiteral("Accesso negato al file \"%1\".").arg(quoted(shown));
+        return QStringLiteral("Impossibile leggere il file \"%1\".").arg(quoted(shown));
+    }
+    if (S_ISDIR(st.st_mode))
+        return QStringLiteral("\"%1\" è una cartella, non un'immagine.").arg(quoted(shown));
+    // Opening a FIFO would wait for a writer; a device may never end.
+    if (!S_ISREG(st.st_mode))
+        return QStringLiteral("\"%1\" non è un file normale (dispositivo, FIFO o socket): non "
+                              "viene letto.")
+            .arg(quoted(shown));
+    *device = quint64(st.st_dev);
+    *inode = quint64(st.st_ino);
+    return {};
+}
+
+bool lessNoCase(const QString &a, const QString &b)
+{
+    const int c = QString::compare(a, b, Qt::CaseInsensitive);
+    return c != 0 ? c < 0 : a < b;
+}
+
+struct Walk
+{
+    PictureListing::Choice choice;
+    QString outputFolder;         // as given, for the copies' names
+    QString absoluteOutputFolder; // clean, to compare
+    Identity outputIdentity{0, 0};
+    QSet<Identity> visited;
+    QList<PictureListing::Item> *items;
+
+    struct Folder
+    {
+        QByteArray path;
+        QString shown;
+        QString relative;
+    };
+    // Folders reached through a link wait until every real folder is
+    // known, so that a link never takes the place of the folder itself.
+    QList<Folder> linked;
+
+    void folder(const QByteArray &path, const QString &shown, const QString &relative);
+    void enter(const Folder &f);
+};
+
+struct Entry
+{
+    QByteArray bytes;
+    QString name;
+    bool link = false;
+};
+
+void Walk::enter(const Folder &f)
+{
+    struct stat st;
+    if (stat(f.path.constData(), &st) != 0)
+        return;
+    const Identity id{quint64(st.st_dev), quint64(st.st_ino)};
+    // A link back up the tree, or a second way into one, is walked once;
+    // the copies are never taken for pictures.
+    if (visited.contains(id) || id == outputIdentity ||
+        QDir::cleanPath(QDir(f.shown).absolutePath()) == absoluteOutputFolder)
+        return;
+    visited.insert(id);
+    folder(f.path, f.shown, f.relative);
+}
+
+void Walk::folder(const QByteArray &path, const QString &shown, const QString &relative)
+{
+    DIR *dir = opendir(path.constData());
+    if (!dir) {
+        PictureListing::Item item;
+        item.source = shown;
+        item.name = relative;
+        item.problem = QStringLiteral("Impossibile leggere il contenuto della cartella \"%1\".")
+                           .arg(quoted(shown));
+        *items << item;
+        return;
+    }
+    QList<Entry> files, folders;
+    while (const dirent *e = readdir(dir)) {
+        const QByteArray name(e->d_name);
+        if (name.startsWith('.')) // hidden, and "." and ".."
+            continue;
+        const QByteArray full = path + '/' + name;
+        struct stat st;
+        if (stat(full.constData(), &st) == 0 && S_ISDIR(st.st_mode)) {
+            struct stat link;
+            if (choice.recursive)
+                folders << Entry{name, nameOf(name),
+                                 lstat(full.constData(), &link) == 0 && S_ISLNK(link.st_mode)};
+            continue;
+        }
+        if (endsWithNoCase(name, ".jpg") || (choice.jpeg && endsWithNoCase(name, ".jpeg")))
+            files << Entry{name, nameOf(name)};
+    }
+    closedir(dir);
+    auto byName = [](const Entry &a, const Entry &b) { return lessNoCase(a.name, b.name); };
+    std::sort(files.begin(), files.end(), byName);
+    std::sort(folders.begin(), folders.end(), byName);
+
+    for (const Entry &f : files) {
+        PictureListing::Item item;
+        item.source = PictureListing::joined(shown, f.name);
+        item.name = relative.isEmpty() ? f.name : relative + QLatin1Char('/') + f.name;
+        item.output = PictureListing::joined(outputFolder, item.name);
+        item.problem =
+            PictureListing::isUndecodable(f.name)
+                ? undecodableProblem(item.source)
+                : problemFor(path + '/' + f.bytes, item.source, &item.device, &item.inode);
+        *items << item;
+    }
+    for (const Entry &f : folders) {
+        const QString sub = PictureListing::joined(shown, f.name);
+        const QString subRelative =
+            relative.isEmpty() ? f.name : relative + QLatin1Char('/') + f.name;
+        if (PictureListing::isUndecodable(f.name)) {
+            PictureListing::Item item;
+            item.source = sub;
+            item.name = subRelative;
+            item.problem = QStringLiteral("Il nome della cartella \"%1\" non è UTF-8 valido: la "
+                                          "cartella non viene letta.")
+                               .arg(quoted(sub));
+            *items << item;
+            continue;
+        }
+        const Folder next{path + '/' + f.bytes, sub, subRelative};
+        if (f.link)
+            linked << next;
+        else
+            enter(next);
+    }
+}
+
+} // namespace
+
+QString PictureListing::joined(const QString &folder, const QString &name)
+{
+    return folder.endsWith(QLatin1Char('/')) ? folder + name : folder + QLatin1Char('/') + name;
+}
+
+QString PictureListing::undecodable(const QByteArray &bytes)
+{
+    QString text(1, QChar(Mark));
+    for (const char c : bytes) {
+        const auto b = uchar(c);
+        if (b >= 0x20 && b < 0x7F && b != '\\')
+            text += QLatin1Char(char(b));
+        else
+            text += QStringLiteral("\\x") +
+                    QString::number(b, 16).toUpper().rightJustified(2, QLatin1Char('0'));
+    }
+    return text;
+}
+
+bool PictureListing::isUndecodable(const QString &name)
+{
+    return name.contains(QChar(Mark));
+}
+
+QString PictureListing::shown(const QString &name)
+{
+    QString text = name;
+    return text.remove(QChar(Mark));
+}
+
+QString PictureListing::problemWith(const QString &path, quint64 *device, quint64 *inode)
+{
+    if (isUndecodable(path))
+        return undecodableProblem(path);
+    return problemFor(QFile::encodeName(path), path, device, inode);
+}
+
+bool PictureListing::listFolder(const QString &folder, const QString &outputFolder,
+                                const Choice &choice, QList<Item> *items, QString *error)
+{
+    const QByteArray path = QFile::encodeName(folder);
+    struct stat st;
+    if (folder.isEmpty() || isUndecodable(folder) || stat(path.constData(), &st) != 0 ||
+        !S_ISDIR(st.st_mode) || access(path.constData(), R_OK | X_OK) != 0) {
+        if (error)
+            *error = QStringLiteral("Impossibile leggere il contenuto della cartella \"%1\".")
+                         .arg(quoted(folder));
+        return false;
+    }
+    Walk walk;
+    walk.choice = choice;
+    walk.outputFolder = outputFolder;
+    walk.absoluteOutputFolder = QDir::cleanPath(QDir(outputFolder).absolutePath());
+    struct stat out;
+    if (stat(QFile::encodeName(outputFolder).constData(), &out) == 0)
+        walk.outputIdentity = {quint64(out.st_dev), quint64(out.st_ino)};
+    walk.visited.insert({quint64(st.st_dev), quint64(st.st_ino)});
+    QList<Item> found;
+    walk.items = &found;
+    walk.folder(path, folder, QString());
+    while (!walk.linked.isEmpty())
+        walk.enter(walk.linked.takeFirst());
+    if (items)
+        *items = found;
+    return true;
+}
+
+QList<PictureListing::Item> PictureListing::fromPaths(const QStringList &paths,
+                                                      const QString &outputFolder)
+{
+    QList<Item> items;
+    QHash<QString, QString> firstForOutput;
+    for (const QString &path : paths) {
+        Item item;
+        item.source = path;
+        item.name = shown(path);
+        if (isUndecodable(path)) {
+            item.problem = undecodableProblem(path);
+            items << item;
+            continue;
+        }
+        const QString clean = QDir::cleanPath(path);
+        const bool inside = QDir::isRelativePath(clean) && clean != QStringLiteral("..") &&
+                            !clean.startsWith(QStringLiteral("../"));
+        item.output = joined(outputFolder, inside ? clean : QFileInfo(clean).fileName());
+        item.problem = problemWith(path, &item.device, &item.inode);
+        if (item.problem.isEmpty()) {
+            const QString key = QDir::cleanPath(item.output);
+            if (firstForOutput.contains(key))
+                item.problem = QStringLiteral("La copia di \"%1\" avrebbe lo stesso nome di quella "
+                                              "di \"%2\": non viene scritta.")
+                                   .arg(quoted(path), quoted(firstForOutput.value(key)));
+            else
+                firstForOutput.insert(key, path);
+        }
+        items << item;
+    }
+    return items;
+}

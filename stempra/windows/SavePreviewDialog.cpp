@@ -1,0 +1,304 @@
+#include "windows/SavePreviewDialog.h"
+#include "ui_SavePreviewDialog.h"
+
+#include "signing/FaithfulSigning.h"
+
+#include "platform/Dialogs.h"
+#include "photo/JpegWriter.h"
+#include "photo/PictureLoader.h"
+#include "platform/SoundPlayer.h"
+
+#include <QCloseEvent>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPixmap>
+#include <QStandardPaths>
+#include <QWindow>
+
+namespace {
+
+const QString TempFileName = QStringLiteral("im1.tmp");
+
+const QString FaithfulCaption = QStringLiteral("QUALITA' ORIGINALE");
+
+QString qualityCaption(int quality)
+{
+    return QStringLiteral("QUALITA' IMMAGINE: ") + QString::number(quality);
+}
+
+QImage fitTo(const QImage &picture, QSize box)
+{
+    if (picture.isNull() || box.isEmpty())
+        return QImage();
+    // Proportions kept: the signature's angle and place must look as in the file.
+    return picture.scaled(box, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+}
+
+// Scaled once here rather than by the label at every paint; sharp on
+// high-density screens too.
+void showIn(QLabel *box, const QImage &picture)
+{
+    const qreal ratio = box->devicePixelRatioF();
+    QPixmap pixmap = QPixmap::fromImage(fitTo(picture, box->size() * ratio));
+    pixmap.setDevicePixelRatio(ratio);
+    box->setPixmap(pixmap);
+}
+
+} // namespace
+
+SavePreviewDialog::SavePreviewDialog(QWidget *mainWindow, Dialogs *dialogs, SoundPlayer *sounds,
+                                     QWidget *parent)
+    : QDialog(parent), m_ui(std::make_unique<Ui::SavePreviewDialog>()), m_mainWindow(mainWindow),
+      m_dialogs(dialogs), m_sounds(sounds)
+{
+    m_ui->setupUi(this);
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
+                   Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setFixedSize(size());
+    // Designer stores whole points only.
+    for (QWidget *w :
+         {static_cast<QWidget *>(m_ui->qualityLabel), static_cast<QWidget *>(m_ui->saveButton)}) {
+        QFont font = w->font();
+        font.setPointSizeF(8.25);
+        w->setFont(font);
+    }
+
+    m_ui->previewLabel->setAlignment(Qt::AlignCenter);
+    m_defaultQuality = m_ui->qualityScrollBar->value();
+    m_defaultCaption = m_ui->qualityLabel->text();
+
+    // Tracking is off: while the thumb is dragged only sliderMoved arrives,
+    // and valueChanged comes once, when it is released.
+    connect(m_ui->qualityScrollBar, &QScrollBar::sliderMoved, this,
+            &SavePreviewDialog::showQuality);
+    connect(m_ui->qualityScrollBar, &QScrollBar::valueChanged, this,
+            &SavePreviewDialog::qualityChanged);
+    connect(m_ui->saveButton, &QPushButton::clicked, this, &SavePreviewDialog::save);
+
+    load();
+}
+
+SavePreviewDialog::~SavePreviewDialog()
+{
+    removeTempFile();
+}
+
+QString SavePreviewDialog::tempFolder()
+{
+    // Per user: the program's own folder may be shared by every user of the
+    // machine, and the preview is of their photograph.
+    const QString cache = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+    QDir().mkpath(cache);
+    return cache;
+}
+
+QString SavePreviewDialog::tempFilePath() const
+{
+    return QDir(m_tempFolder).filePath(TempFileName);
+}
+
+void SavePreviewDialog::load()
+{
+    const QSignalBlocker blocker(m_ui->qualityScrollBar);
+    m_ui->qualityScrollBar->setSliderDown(false);
+    m_ui->qualityScrollBar->setValue(m_defaultQuality);
+    m_ui->qualityLabel->setText(m_defaultCaption);
+    m_ui->previewLabel->clear();
+    m_writer = std::make_unique<JpegWriter>();
+    if (m_tempFolder.isEmpty())
+        m_tempFolder = tempFolder();
+    m_previewFailing = false;
+    m_loaded = true;
+}
+
+void SavePreviewDialog::unload()
+{
+    // A second request while closing, or a close of a closed dialog, does nothing.
+    if (!m_loaded)
+        return;
+    m_loaded = false;
+    if (m_sounds)
+        m_sounds->play(QStringLiteral("close.wav"));
+    hide();
+    if (m_mainWindow) {
+        m_mainWindow->setEnabled(true);
+        m_mainWindow->show();
+    }
+    m_writer.reset();
+    m_signedPicture = QImage();
+    m_metadata = PhotoMetadata();
+    setFaithfulMode(false);
+    m_ui->previewLabel->clear();
+    removeTempFile();
+}
+
+void SavePreviewDialog::removeTempFile()
+{
+    if (!m_tempFolder.isEmpty())
+        QFile::remove(tempFilePath());
+}
+
+void SavePreviewDialog::openPicture(const QImage &signedPicture, const PhotoMetadata &metadata)
+{
+    if (m_sounds)
+        m_sounds->play(QStringLiteral("beep.wav"));
+    if (!m_loaded)
+        load();
+    m_signedPicture = signedPicture;
+    m_metadata = metadata;
+    setFaithfulMode(false);
+    showIn(m_ui->previewLabel, m_signedPicture);
+    if (m_mainWindow) {
+        m_mainWindow->setEnabled(false);
+        // Keeps the dialog above the window it stands for.
+        if (QWidget *top = m_mainWindow->window(); top->windowHandle()) {
+            if (!windowHandle())
+                create();
+            windowHandle()->setTransientParent(top->windowHandle());
+        }
+    }
+    show();
+    activateWindow();
+}
+
+void SavePreviewDialog::openFaithful(const QImage &signedPicture, const PhotoMetadata &metadata,
+                                     const FaithfulSource &source)
+{
+    openPicture(signedPicture, metadata);
+    const FaithfulJpegWriter::Result r =
+        FaithfulSigning::save(source.path, tempFilePath(), source.settings, source.choice);
+    if (!r.fallback.isEmpty()) {
+        emit faithfulFallback(FaithfulJpegWriter::fallbackMessage(source.path, r.fallback));
+        return;
+    }
+    QString error = r.error;
+    if (error.isEmpty() && showPreviewFile(&error)) {
+        m_faithful = source;
+        setFaithfulMode(true);
+        return;
+    }
+    if (m_dialogs)
+        m_dialogs->message(this, Dialogs::Icon::Error,
+                           QStringLiteral("Impossibile aggiornare l'anteprima.\n") + error);
+}
+
+void SavePreviewDialog::setFaithfulMode(bool on)
+{
+    if (!on)
+        m_faithful.reset();
+    m_ui->qualityScrollBar->setEnabled(!on);
+    m_ui->qualityLabel->setText(on ? FaithfulCaption
+                                   : qualityCaption(m_ui->qualityScrollBar->value()));
+    if (!on)
+        m_ui->fileSizeLabel->clear();
+}
+
+void SavePreviewDialog::showFileSize()
+{
+    const qint64 bytes = QFileInfo(tempFilePath()).size();
+    m_ui->fileSizeLabel->setText(QStringLiteral("%1 kB").arg((bytes + 512) / 1024));
+}
+
+void SavePreviewDialog::showQuality(int quality)
+{
+    m_ui->qualityLabel->setText(qualityCaption(quality));
+}
+
+void SavePreviewDialog::qualityChanged(int quality)
+{
+    showQuality(quality);
+    if (!m_loaded || m_signedPicture.isNull())
+        return;
+    QString error;
+    if (!writePreview(quality, &error)) {
+        // The previous preview stays; say so once per run of failures.
+        if (!m_previewFailing && m_dialogs) {
+            m_previewFailing = true;
+            m_dialogs->message(this, Dialogs::Icon::Error,
+                               QStringLiteral("Impossibile aggiornare l'anteprima.\n") + error);
+        }
+        return;
+    }
+    m_previewFailing = false;
+}
+
+bool SavePreviewDialog::writePreview(int quality, QString *error)
+{
+    *error = m_writer->save(m_signedPicture, tempFilePath(), quality);
+    if (!error->isEmpty())
+        return false;
+    return showPreviewFile(error);
+}
+
+bool SavePreviewDialog::showPreviewFile(QString *error)
+{
+    showFileSize();
+    const qreal ratio = m_ui->previewLabel->devicePixelRatioF();
+    QImage preview = loadPreview(tempFilePath(), m_ui->previewLabel->size() * ratio, error);
+    if (preview.isNull())
+        return false;
+    QPixmap pixmap = QPixmap::fromImage(std::move(preview));
+    pixmap.setDevicePixelRatio(ratio);
+    m_ui->previewLabel->setPixmap(pixmap);
+    return true;
+}
+
+QImage SavePreviewDialog::loadPreview(const QString &path, QSize box, QString *error)
+{
+    PictureLoader::Result loaded = PictureLoader::loadReduced(path, box);
+    if (!loaded.ok()) {
+        *error = loaded.error;
+        return QImage();
+    }
+    return fitTo(loaded.image, box);
+}
+
+void SavePreviewDialog::save()
+{
+    if (!m_loaded)
+        return;
+    const QString path = m_dialogs ? m_dialogs->saveFile(this, QStringLiteral("Salva con nome...")) : QString();
+    if (path.isEmpty())
+        return;
+    QString warning;
+    QString error;
+    if (m_faithful) {
+        const FaithfulJpegWriter::Result r =
+            FaithfulSigning::save(m_faithful->path, path, m_faithful->settings, m_faithful->choice);
+        // The source was checked when the dialog opened; should it have
+        // changed since, the copy is coded afresh as on screen.
+        if (!r.fallback.isEmpty()) {
+            error = m_writer->save(m_signedPicture, path, m_ui->qualityScrollBar->value(),
+                                   m_metadata, &warning);
+        } else {
+            error = r.error;
+            warning = r.warning;
+        }
+    } else {
+        error = m_writer->save(m_signedPicture, path, m_ui->qualityScrollBar->value(), m_metadata,
+                               &warning);
+    }
+    if (!error.isEmpty()) {
+        if (m_dialogs)
+            m_dialogs->message(this, Dialogs::Icon::Error, error);
+        return;
+    }
+    unload();
+    QString done = QStringLiteral("Immagine salvata con successo");
+    if (!warning.isEmpty())
+        done += QLatin1Char('\n') + warning;
+    if (m_dialogs)
+        m_dialogs->message(m_mainWindow, Dialogs::Icon::Information, done);
+}
+
+void SavePreviewDialog::reject()
+{
+    close();
+}
+
+void SavePreviewDialog::closeEvent(QCloseEvent *event)
+{
+    unload();
+    event->accept();
+}

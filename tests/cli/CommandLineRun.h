@@ -1,0 +1,23 @@
+#pragma once
+
+#include "cli/CommandLine.h"
+
+#include <QString>
+#include <QStringList>
+#include <QTextStream>
+
+// One run of the command line inside the test process, with what it printed.
+struct Outcome
+{
+    int code = -1;
+    QString out;
+    QString err;
+};
+
+inline Outcome runArgs(const QStringList &arguments)
+{
+    Outcome o;
+    QTextStream out(&o.out), err(&o.err);
+    o.code = CommandLine::run(arguments, out, err);
+    return o;
+}
