@@ -4,17 +4,20 @@
 # signature and no checks (bench_jpeg_limit). Two cases in one run: 1,000
 # small pictures (640x480) in 10 sub-folders, where the per-file costs show
 # (listing, checks, report, progress), and 12 pictures of 12 megapixels.
-# Prints the median wall times and their ratios (targets 1.3 and 1.2).
+# Prints the median wall times and their ratios (targets 1.3 and 1.2). Given
+# a second build, its stempra runs interleaved with ours on the same files,
+# for a before-and-after ratio from one run.
 #
-# usage: bench/bench_recursive.sh [build dir] [repetitions]
+# usage: bench/bench_recursive.sh [build dir] [repetitions] [baseline build dir]
 # On a shared machine, run it in a session of its own (see bench_batch.sh).
 set -eu
 
 BUILD=${1:-build}
 REPS=${2:-5}
 STEMPRA=$BUILD/bin/stempra
+BASELINE=${3:+$3/bin/stempra}
 LIMIT=$BUILD/bench/bench_jpeg_limit
-for tool in "$STEMPRA" "$LIMIT"; do
+for tool in "$STEMPRA" "$LIMIT" ${BASELINE:+"$BASELINE"}; do
     [ -x "$tool" ] || { echo "missing: $tool (build the stempra and bench_jpeg_limit targets)" >&2; exit 2; }
 done
 command -v python3 >/dev/null || { echo "missing: python3" >&2; exit 2; }
@@ -48,6 +51,7 @@ PY
 for case in small large; do
     : >"$WORK/$case.limit"
     : >"$WORK/$case.ours"
+    : >"$WORK/$case.base"
     r=1
     while [ $r -le "$REPS" ]; do
         rm -rf "$WORK/out"
@@ -56,7 +60,13 @@ for case in small large; do
         # shellcheck disable=SC2086
         timed "$STEMPRA" --sign-folder "$WORK/$case" --recursive --out-dir "$WORK/out" \
             --report "$WORK/report.jsonl" $SIGN >>"$WORK/$case.ours"
-        echo "  $case, repetition $r: limit $(tail -n1 "$WORK/$case.limit") s, ours $(tail -n1 "$WORK/$case.ours") s" >&2
+        if [ -n "$BASELINE" ]; then
+            rm -rf "$WORK/out"
+            # shellcheck disable=SC2086
+            timed "$BASELINE" --sign-folder "$WORK/$case" --recursive --out-dir "$WORK/out" \
+                --report "$WORK/report.jsonl" $SIGN >>"$WORK/$case.base"
+        fi
+        echo "  $case, repetition $r: limit $(tail -n1 "$WORK/$case.limit") s, ours $(tail -n1 "$WORK/$case.ours") s${BASELINE:+, baseline $(tail -n1 "$WORK/$case.base") s}" >&2
         r=$((r + 1))
     done
 done
@@ -70,4 +80,8 @@ for case, label, target in (("small", "1000 x 640x480", 1.3), ("large", "12 x 12
     limit, ours = median(case + ".limit"), median(case + ".ours")
     print("%-15s limit %7.3f s  stempra --recursive %7.3f s  ratio %.2f (target <= %.1f)"
           % (label, limit, ours, ours / limit, target))
+    base = [float(l) for l in open(f"{work}/{case}.base") if l.strip()]
+    if base:
+        print("%-15s baseline %7.3f s  ours / baseline %.3f"
+              % (label, statistics.median(base), ours / statistics.median(base)))
 PY
