@@ -15,6 +15,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QSet>
 #include <QThread>
@@ -73,6 +74,9 @@ struct BatchSigner::Shared
     QList<PictureListing::Item> items;
     BatchSigner::Options options;
     OutputCheck::Identities sources;
+    // Each copy's open output folder, or none to write by the name given.
+    std::vector<std::shared_ptr<const AtomicSave::Folder>> folders;
+    std::vector<int> folderOf;
     std::atomic<int> next{0};
     std::atomic<bool> stop{false};
 
@@ -188,6 +192,8 @@ QString BatchSigner::begin(const QList<PictureListing::Item> &items, const Optio
     m_shared = std::make_shared<Shared>();
     m_shared->items = m_items;
     m_shared->options = m_options;
+    m_shared->folders = std::move(m_folders);
+    m_shared->folderOf = std::move(m_folderOf);
     for (const PictureListing::Item &item : m_items)
         if (item.inode != 0)
             m_shared->sources.insert({item.device, item.inode});
@@ -207,10 +213,25 @@ QString BatchSigner::begin(const QList<PictureListing::Item> &items, const Optio
 void BatchSigner::prepareOutputFolders(bool defaultFolder)
 {
     // Only folders that will receive a copy are made: a folder with nothing
-    // to sign gets no "sign".
+    // to sign gets no "sign". Each is opened once and the copies written
+    // into it by name, so a folder swapped for a link while the batch runs
+    // cannot send them elsewhere.
     QHash<QString, QString> problems;
+    QHash<QString, int> opened;
+    m_folders.clear();
+    m_folderOf.assign(size_t(m_items.size()), -1);
+    const auto open = [&](const QString &path, AtomicSave::Folder folder) {
+        if (!folder.isValid()) {
+            problems.insert(
+                path, QStringLiteral("Impossibile creare la cartella \"%1\".").arg(shown(path)));
+            return;
+        }
+        opened.insert(path, int(m_folders.size()));
+        m_folders.push_back(std::make_shared<const AtomicSave::Folder>(std::move(folder)));
+    };
     const QString root = m_outputFolder;
-    for (PictureListing::Item &item : m_items) {
+    for (qsizetype index = 0; index < m_items.size(); ++index) {
+        PictureListing::Item &item = m_items[index];
         if (!item.problem.isEmpty() || item.outputMayBeLink)
             continue;
         const QString folder = parentOf(item.output);
@@ -218,6 +239,8 @@ void BatchSigner::prepareOutputFolders(bool defaultFolder)
             QString problem;
             if (!problems.contains(root)) {
                 problems.insert(root, makeFolder(root, !defaultFolder));
+                if (problems.value(root).isEmpty())
+                    open(root, AtomicSave::Folder(root, !defaultFolder));
                 m_outputProblem = problems.value(root);
             }
             problem = problems.value(root);
@@ -226,9 +249,14 @@ void BatchSigner::prepareOutputFolders(bool defaultFolder)
                 QString path = root;
                 for (const QString &part :
                      folder.mid(root.size() + 1).split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+                    const QString parent = path;
                     path += QLatin1Char('/') + part;
-                    if (!problems.contains(path))
+                    if (!problems.contains(path)) {
                         problems.insert(path, makeFolder(path, false));
+                        if (problems.value(path).isEmpty())
+                            open(path,
+                                 m_folders.at(size_t(opened.value(parent)))->sub(part, false));
+                    }
                     problem = problems.value(path);
                     if (!problem.isEmpty())
                         break;
@@ -237,42 +265,29 @@ void BatchSigner::prepareOutputFolders(bool defaultFolder)
             problems.insert(folder, problem);
         }
         item.problem = problems.value(folder);
+        if (item.problem.isEmpty())
+            m_folderOf[size_t(index)] = opened.value(folder, -1);
     }
 }
-
-namespace {
-
-// Why the copy must not be written over what is at its name; "" when it may.
-// exists tells whether a regular file is there.
-QString problemAtOutput(const PictureListing::Item &item, const OutputCheck::Identities &sources,
-                        bool *exists)
-{
-    const Problem problem = OutputCheck::check(item.output, sources, item.outputMayBeLink,
-                                               OutputCheck::Kind::Copy, exists);
-    switch (problem.code) {
-    case Problem::Code::CopyIsLink:
-        return QStringLiteral("La copia \"%1\" è un collegamento simbolico: non viene "
-                              "scritta attraverso di esso.")
-            .arg(shown(item.output));
-    case Problem::Code::CopyNotARegularFile:
-        return QStringLiteral("\"%1\" non è un file normale: non viene sostituito.")
-            .arg(shown(item.output));
-    case Problem::Code::CopyOverSource:
-        return QStringLiteral("La copia \"%1\" sarebbe scritta sopra un'immagine di partenza: "
-                              "non viene scritta.")
-            .arg(shown(item.output));
-    default:
-        return {};
-    }
-}
-
-} // namespace
 
 void BatchSigner::work(Shared &shared)
 {
     const Options &opt = shared.options;
     const int count = int(shared.items.size());
     const JpegWriter writer;
+    // Where copy i goes and whether anything may be written there.
+    const auto folderOf = [&shared](int i) -> const AtomicSave::Folder * {
+        const int f = shared.folderOf.at(size_t(i));
+        return f < 0 ? nullptr : shared.folders.at(size_t(f)).get();
+    };
+    const auto atOutput = [&](int i, bool *exists) {
+        const PictureListing::Item &item = shared.items.at(i);
+        if (const AtomicSave::Folder *folder = folderOf(i))
+            return OutputCheck::checkIn(*folder, QFileInfo(item.output).fileName(), item.output,
+                                        shared.sources, OutputCheck::Kind::Copy, exists);
+        return OutputCheck::check(item.output, shared.sources, item.outputMayBeLink,
+                                  OutputCheck::Kind::Copy, exists);
+    };
     // Each worker keeps its buffers from file to file: faulting in a fresh
     // big picture per file costs about as much as decoding it.
     QImage picture;
@@ -293,10 +308,8 @@ void BatchSigner::work(Shared &shared)
         if (!item.problem.isEmpty()) {
             result.status = Status::Failed;
             result.reason = item.problem;
-        } else if (QString problem = problemAtOutput(item, shared.sources, &exists);
-                   !problem.isEmpty()) {
+        } else if (result.problem = atOutput(i, &exists); result.problem) {
             result.status = Status::Failed;
-            result.reason = problem;
         } else if (exists && opt.skipExisting) {
             result.status = Status::Skipped;
             result.reason = QStringLiteral("la copia esiste già");
@@ -320,25 +333,29 @@ void BatchSigner::work(Shared &shared)
             bool copied = false;
             if (opt.faithful) {
                 bool whole = true;
-                const FaithfulJpegWriter::Result r = FaithfulSigning::save(
-                    item.source, item.output, opt.settings, opt.metadata, opt.placement, &whole);
+                const FaithfulSigning::Saved saved =
+                    FaithfulSigning::save(item.source, item.output, opt.settings, opt.metadata,
+                                          opt.placement, &whole, folderOf(i));
+                const FaithfulJpegWriter::Result &r = saved.coded;
                 if (r.fallback.isEmpty()) {
                     copied = true;
+                    // A copy that could not be written was still read.
                     result.read = r.ok();
                     result.reason = r.error;
+                    result.problem = saved.writeError;
                     result.warning = r.warning;
-                    result.status = !r.ok()  ? Status::Failed
-                                    : !whole ? Status::Clipped
-                                             : Status::Signed;
-                    if (r.ok() && !whole)
+                    result.status = !saved.ok() ? Status::Failed
+                                    : !whole    ? Status::Clipped
+                                                : Status::Signed;
+                    if (saved.ok() && !whole)
                         result.reason = ClippedReason;
-                    if (r.ok() && opt.previewSize.isValid()) {
+                    if (saved.ok() && opt.previewSize.isValid()) {
                         const QImage small =
                             PictureLoader::loadReduced(item.output, opt.previewSize).image;
                         preview = shrinkForDisplay(
                             small, small.size().scaled(opt.previewSize, Qt::KeepAspectRatio));
                     }
-                    if (r.ok() && opt.keepLastPicture && i == count - 1)
+                    if (saved.ok() && opt.keepLastPicture && i == count - 1)
                         keep = PictureLoader::load(item.source).image;
                 } else {
                     result.note = FaithfulJpegWriter::fallbackMessage(item.source, r.fallback);
@@ -375,9 +392,14 @@ void BatchSigner::work(Shared &shared)
                     // Only the file's head is read again, from the cache the load just filled.
                     const PhotoMetadata metadata =
                         PhotoMetadata::read(item.source, colours).chosen(opt.metadata);
-                    result.reason =
-                        writer.save(*target, item.output, opt.quality, metadata, &result.warning);
-                    if (!result.reason.isEmpty()) {
+                    const AtomicSave::Folder *folder = folderOf(i);
+                    const Outcome saved =
+                        folder ? writer.saveIn(*folder, QFileInfo(item.output).fileName(),
+                                               item.output, *target, opt.quality, metadata)
+                               : writer.save(*target, item.output, opt.quality, metadata);
+                    result.problem = saved.error;
+                    result.warningProblem = saved.warning;
+                    if (result.problem) {
                         result.status = Status::Failed;
                     } else if (!signatureFitsWhole(target->size(), settings)) {
                         result.status = Status::Clipped;
@@ -489,7 +511,8 @@ QList<BatchSigner::Failure> BatchSigner::failures() const
     QList<Failure> list;
     for (size_t i = 0; i < m_results.size(); ++i)
         if (m_results[i].status == Status::Failed)
-            list << Failure{int(i), PictureListing::shown(m_names.at(int(i))), m_results[i].reason};
+            list << Failure{int(i), PictureListing::shown(m_names.at(int(i))), m_results[i].reason,
+                            m_results[i].problem};
     return list;
 }
 
@@ -498,9 +521,9 @@ QList<BatchSigner::Failure> BatchSigner::warnings() const
     QList<Failure> list;
     for (size_t i = 0; i < m_results.size(); ++i)
         if ((m_results[i].status == Status::Signed || m_results[i].status == Status::Clipped) &&
-            !m_results[i].warning.isEmpty())
-            list << Failure{int(i), PictureListing::shown(m_names.at(int(i))),
-                            m_results[i].warning};
+            (!m_results[i].warning.isEmpty() || m_results[i].warningProblem))
+            list << Failure{int(i), PictureListing::shown(m_names.at(int(i))), m_results[i].warning,
+                            m_results[i].warningProblem};
     return list;
 }
 
@@ -520,52 +543,7 @@ QList<BatchSigner::Failure> BatchSigner::clipped() const
     QList<Failure> list;
     for (size_t i = 0; i < m_results.size(); ++i)
         if (m_results[i].status == Status::Clipped)
-            list << Failure{int(i), PictureListing::shown(m_names.at(int(i))), m_results[i].reason};
+            list << Failure{int(i), PictureListing::shown(m_names.at(int(i))), m_results[i].reason,
+                            m_results[i].problem};
     return list;
-}
-
-QString BatchSigner::finalMessage() const
-{
-    if (m_nextToReport < fileCount() && !m_running) {
-        return QStringLiteral("Firma della cartella interrotta: %1 immagini su %2 firmate.")
-            .arg(writtenCount())
-            .arg(fileCount());
-    }
-    const QList<Failure> failed = failures();
-    const QList<Failure> cut = clipped();
-    if (failed.isEmpty() && cut.isEmpty())
-        return QStringLiteral(
-            "Le immagini sono state copiate nella sotto-cartella chiamata 'Sign'");
-    QString text;
-    auto list = [&text](const QList<Failure> &files, bool withReason) {
-        for (int i = 0; i < files.size() && i < ListedFailures; ++i) {
-            text += QStringLiteral("\n- ") + files.at(i).fileName;
-            if (withReason)
-                text += QStringLiteral(": ") + files.at(i).reason;
-        }
-        if (files.size() > ListedFailures)
-            text += QStringLiteral("\n... e altre %1.").arg(files.size() - ListedFailures);
-    };
-    if (!failed.isEmpty()) {
-        if (!m_outputProblem.isEmpty())
-            text += m_outputProblem + QStringLiteral("\n\n");
-        text +=
-            (failed.size() == 1 ? QStringLiteral("Non è stato possibile firmare 1 immagine su %2:")
-                                : QStringLiteral("Non è stato possibile firmare %1 immagini su %2:")
-                                      .arg(failed.size()))
-                .arg(fileCount());
-        list(failed, false);
-        text += QStringLiteral("\n\n") + failed.first().reason;
-    }
-    if (!cut.isEmpty()) {
-        if (!text.isEmpty())
-            text += QStringLiteral("\n\n");
-        text +=
-            (cut.size() == 1 ? QStringLiteral("In 1 copia su %2 la firma non si vede per intero:")
-                             : QStringLiteral("In %1 copie su %2 la firma non si vede per intero:")
-                                   .arg(cut.size()))
-                .arg(fileCount());
-        list(cut, true);
-    }
-    return text;
 }

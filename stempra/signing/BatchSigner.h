@@ -1,9 +1,11 @@
 #pragma once
 
-#include "signing/PictureListing.h"
+#include "photo/AtomicSave.h"
 #include "photo/PhotoMetadata.h"
+#include "photo/Problem.h"
 #include "render/Placement.h"
 #include "render/SignatureSettings.h"
+#include "signing/PictureListing.h"
 
 #include <QImage>
 #include <QList>
@@ -46,6 +48,7 @@ public:
         int index = -1;
         QString fileName;
         QString reason; // Italian, for the user
+        Problem problem; // or why, when reason is empty
     };
 
     struct Options
@@ -113,7 +116,10 @@ public:
     const QList<PictureListing::Item> &items() const { return m_items; }
     int fileCount() const { return int(m_names.size()); }
     Status status(int index) const { return m_results.at(size_t(index)).status; }
+    // Why the file failed or was not written whole: a Problem, or an Italian
+    // sentence for what has no Problem yet.
     QString reason(int index) const { return m_results.at(size_t(index)).reason; }
+    Problem problem(int index) const { return m_results.at(size_t(index)).problem; }
     qint64 milliseconds(int index) const { return m_results.at(size_t(index)).ms; }
     // Files handled, in file order without a gap.
     int doneCount() const { return m_nextToReport; }
@@ -144,10 +150,6 @@ public:
     QImage takeLastPicture() { return std::exchange(m_lastPicture, QImage()); }
     int lastPictureIndex() const { return m_lastPictureIndex; }
 
-    // The message for the end of the batch: the success text when every
-    // picture was written with its whole signature, otherwise what failed.
-    QString finalMessage() const;
-
 signals:
     // File index is done (written, skipped or failed). Emitted in file order,
     // once per file, so a progress bar never goes back.
@@ -163,7 +165,9 @@ private:
     {
         Status status = Status::Pending;
         QString reason;
+        Problem problem;
         QString warning; // about the metadata of a written copy
+        Problem warningProblem;
         qint64 ms = 0;
         bool read = false;
         QString note; // why a faithful copy was not possible
@@ -189,6 +193,8 @@ private:
     std::shared_ptr<Shared> m_shared;
     std::vector<std::thread> m_threads;
     std::vector<Result> m_results;
+    std::vector<std::shared_ptr<const AtomicSave::Folder>> m_folders;
+    std::vector<int> m_folderOf;
     QString m_folderNote;
     std::vector<char> m_done;
     int m_nextToReport = 0;

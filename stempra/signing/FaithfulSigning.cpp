@@ -5,8 +5,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <memory>
+#include <utility>
 
 namespace FaithfulSigning {
 
@@ -107,15 +109,29 @@ FaithfulJpegWriter::Result encode(const QString &source, const SignatureSettings
                                        &p.metadata);
 }
 
-FaithfulJpegWriter::Result save(const QString &source, const QString &target,
-                                const SignatureSettings &settings, const MetadataChoice &choice,
-                                const std::optional<Placement> &placement, bool *whole)
+Saved save(const QString &source, const QString &target, const SignatureSettings &settings,
+           const MetadataChoice &choice, const std::optional<Placement> &placement, bool *whole,
+           const AtomicSave::Folder *folder)
 {
+    Saved saved;
+    if (target.isEmpty()) {
+        saved.writeError = Problem(Problem::Code::SaveNoName);
+        return saved;
+    }
     const Prepared p = prepare(source, settings, choice);
-    if (!p.ready)
-        return p.refusal;
-    return FaithfulJpegWriter().save(p.bytes, target, p.orientation,
-                                     signer(settings, placement, whole), &p.metadata);
+    if (!p.ready) {
+        saved.coded = p.refusal;
+        return saved;
+    }
+    saved.coded = FaithfulJpegWriter().encode(p.bytes, target, p.orientation,
+                                              signer(settings, placement, whole), &p.metadata);
+    if (!saved.coded.ok())
+        return saved;
+    const QByteArray bytes = std::exchange(saved.coded.bytes, QByteArray());
+    saved.writeError = folder ? AtomicSave::writeIn(*folder, QFileInfo(target).fileName(), target,
+                                                    {QByteArrayView(bytes)})
+                              : AtomicSave::write(target, {QByteArrayView(bytes)});
+    return saved;
 }
 
 } // namespace FaithfulSigning

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "photo/AtomicSave.h"
 #include "photo/FaithfulJpegWriter.h"
 #include "photo/PhotoMetadata.h"
 #include "render/Placement.h"
@@ -32,12 +33,19 @@ FaithfulJpegWriter::Result encode(const QString &source, const SignatureSettings
                                   const MetadataChoice &choice = {},
                                   const std::optional<Placement> &placement = {});
 
-// The signed copy of source written to target, atomically. *whole, when
-// given, tells whether the signature showed whole on the picture.
-FaithfulJpegWriter::Result save(const QString &source, const QString &target,
-                                const SignatureSettings &settings,
-                                const MetadataChoice &choice = {},
-                                const std::optional<Placement> &placement = {},
-                                bool *whole = nullptr);
+// How a save went: reading and coding as the writer tells it, then writing.
+struct Saved
+{
+    FaithfulJpegWriter::Result coded; // without bytes
+    Problem writeError;
+    bool ok() const { return coded.ok() && !writeError; }
+};
+
+// The signed copy of source written to target, atomically; with folder, to
+// target's file name inside that open folder. *whole, when given, tells
+// whether the signature showed whole on the picture.
+Saved save(const QString &source, const QString &target, const SignatureSettings &settings,
+           const MetadataChoice &choice = {}, const std::optional<Placement> &placement = {},
+           bool *whole = nullptr, const AtomicSave::Folder *folder = nullptr);
 
 } // namespace FaithfulSigning

@@ -1,8 +1,11 @@
 #include "signing/BatchSigner.h"
+#include "photo/AtomicSaveSeams.h"
 #include "photo/JpegWriter.h"
 #include "photo/PictureLoader.h"
 #include "render/Compositor.h"
 #include "render/PictureFrame.h"
+#include "signing/FaithfulSigning.h"
+#include "texts/BatchSummary.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -11,6 +14,10 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <cerrno>
+#include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -69,8 +76,8 @@ QByteArray singlePath(const QString &path, const SignatureSettings &settings, in
     QImage clean = loaded.image;
     if (settings.frameOn)
         clean = framePicture(clean, settings.frameWidth, settings.frameColor);
-    const QString error = JpegWriter().save(composeSignature(clean, settings), scratch, quality);
-    return error.isEmpty() ? bytesOf(scratch) : QByteArray();
+    const Outcome saved = JpegWriter().save(composeSignature(clean, settings), scratch, quality);
+    return saved.ok() ? bytesOf(scratch) : QByteArray();
 }
 
 SignatureSettings visibleSettings()
@@ -156,7 +163,7 @@ TEST(BatchSigner, TakesOnlyJpgOfAnyCaseKeepsNamesAndLeavesSourcesAlone)
     EXPECT_EQ(folderDigest(d), before);
     EXPECT_EQ(folderDigest(d + "/sub"), beforeSub);
     EXPECT_TRUE(signer.succeeded());
-    EXPECT_EQ(signer.finalMessage(), Success);
+    EXPECT_EQ(BatchSummary::finalMessage(signer), Success);
 }
 
 TEST(BatchSigner, CopiesEqualTheSinglePictureSaveAtQuality90)
@@ -178,7 +185,7 @@ TEST(BatchSigner, CopiesEqualTheSinglePictureSaveAtQuality90)
         options.settings = settings;
         options.workers = 2;
         runBatch(signer, d, options);
-        ASSERT_TRUE(signer.succeeded()) << signer.finalMessage().toStdString();
+        ASSERT_TRUE(signer.succeeded()) << BatchSummary::finalMessage(signer).toStdString();
 
         for (const QString &name : {QStringLiteral("one.jpg"), QStringLiteral("two.jpg")}) {
             const QByteArray expected =
@@ -248,7 +255,7 @@ TEST(BatchSigner, FileNamedSignMakesEverySaveFailAndTheMessageSaysSo)
     ASSERT_EQ(signer.failures().size(), 2);
     EXPECT_EQ(signer.writtenCount(), 0);
     EXPECT_FALSE(signer.succeeded());
-    const QString message = signer.finalMessage();
+    const QString message = BatchSummary::finalMessage(signer);
     EXPECT_NE(message, Success);
     EXPECT_TRUE(message.contains("non è una cartella")) << message.toStdString();
     EXPECT_TRUE(message.contains("2 immagini su 2")) << message.toStdString();
@@ -280,7 +287,7 @@ TEST(BatchSigner, UnreadableFileIsSkippedAndReportedWhileTheOthersAreWritten)
     EXPECT_EQ(failed[0].fileName, "2.jpg");
     EXPECT_EQ(failed[1].fileName, "4.jpg");
     EXPECT_FALSE(failed[0].reason.isEmpty());
-    const QString message = signer.finalMessage();
+    const QString message = BatchSummary::finalMessage(signer);
     EXPECT_TRUE(message.contains("2 immagini su 4")) << message.toStdString();
     EXPECT_TRUE(message.contains("2.jpg") && message.contains("4.jpg"));
 
@@ -358,8 +365,8 @@ TEST(BatchSigner, StopTakesNoNewFileAndLeavesOnlyWholeCopies)
     EXPECT_LT(signer.doneCount(), signer.fileCount());
     EXPECT_TRUE(signer.failures().isEmpty());
     EXPECT_FALSE(signer.succeeded());
-    EXPECT_TRUE(signer.finalMessage().contains("interrotta"))
-        << signer.finalMessage().toStdString();
+    EXPECT_TRUE(BatchSummary::finalMessage(signer).contains("interrotta"))
+        << BatchSummary::finalMessage(signer).toStdString();
     // Every file in "sign" is a whole copy: nothing half written, no temporary.
     const QStringList written = QDir(d + "/sign").entryList(QDir::Files | QDir::Hidden);
     EXPECT_EQ(written.size(), signer.writtenCount());
@@ -414,9 +421,70 @@ TEST(BatchSigner, RecursiveMirrorsTheTreeOnceThroughLinkLoopsAndNeverTheOutput)
     runBatch(signer, d, options);
     EXPECT_EQ(signer.fileNames(),
               (QStringList{"a.jpg", "sub/b.jpg", "sub/deep/c.jpeg", "other/x.jpg"}));
-    EXPECT_TRUE(signer.succeeded()) << signer.finalMessage().toStdString();
+    EXPECT_TRUE(signer.succeeded()) << BatchSummary::finalMessage(signer).toStdString();
     for (const QString &name : signer.fileNames())
         EXPECT_TRUE(QImage(d + "/sign/" + name).size() == QSize(80, 64)) << name.toStdString();
     EXPECT_FALSE(QFileInfo::exists(d + "/sign/sign"));
     EXPECT_FALSE(QFileInfo::exists(d + "/sign/alias"));
+}
+
+namespace {
+
+ssize_t diskFull(int, const void *, size_t)
+{
+    errno = ENOSPC;
+    return -1;
+}
+
+} // namespace
+
+TEST(BatchSigner, BothWritersTellAFullDiskAlike)
+{
+    QTemporaryDir dir;
+    const QString source = dir.filePath("foto.jpg");
+    writeJpeg(source, photo(64, 48, 1));
+    const QString normal = dir.filePath("normale.jpg");
+    const QString faithful = dir.filePath("fedele.jpg");
+    const auto saved = std::exchange(AtomicSave::Seams::write, &diskFull);
+    const Problem normalError = JpegWriter().save(photo(64, 48, 1), normal, 90).error;
+    const FaithfulSigning::Saved faithfulSave =
+        FaithfulSigning::save(source, faithful, visibleSettings());
+    AtomicSave::Seams::write = saved;
+
+    EXPECT_EQ(normalError, Problem(Problem::Code::SaveDiskFull, normal));
+    EXPECT_TRUE(faithfulSave.coded.ok()) << faithfulSave.coded.error.toStdString();
+    EXPECT_EQ(faithfulSave.writeError, Problem(Problem::Code::SaveDiskFull, faithful));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"foto.jpg"});
+}
+
+TEST(BatchSigner, OutputFolderSwappedForALinkMidRunSendsNothingThroughIt)
+{
+    for (const bool faithful : {false, true}) {
+        SCOPED_TRACE(faithful ? "faithful" : "normal");
+        QTemporaryDir dir;
+        const QString d = dir.path();
+        const int count = 24;
+        for (int i = 0; i < count; ++i)
+            writeJpeg(QStringLiteral("%1/p%2.jpg").arg(d).arg(i, 2, 10, QLatin1Char('0')),
+                      photo(320, 240, i));
+        const QString elsewhere = dir.filePath("altrove");
+        ASSERT_TRUE(QDir().mkdir(elsewhere));
+
+        BatchSigner signer;
+        BatchSigner::Options options = textless();
+        options.workers = 1;
+        options.faithful = faithful;
+        ASSERT_EQ(signer.start(d, options), QString());
+        // The batch has made "sign" and is writing into it.
+        const QString sign = dir.filePath("sign");
+        ASSERT_TRUE(QDir().rename(sign, dir.filePath("sign-vera")));
+        ASSERT_EQ(
+            symlink(QFile::encodeName(elsewhere).constData(), QFile::encodeName(sign).constData()),
+            0);
+        signer.waitForFinished();
+
+        EXPECT_EQ(QDir(elsewhere).entryList(QDir::Files | QDir::Hidden), QStringList());
+        EXPECT_EQ(QDir(dir.filePath("sign-vera")).entryList(QDir::Files).size(), count);
+        EXPECT_EQ(signer.writtenCount(), count);
+    }
 }
