@@ -10,6 +10,7 @@
 #include "render/PictureFrame.h"
 #include "signing/MachineMemory.h"
 #include "signing/OutputCheck.h"
+#include "signing/PictureSigning.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -29,7 +30,6 @@
 namespace {
 
 const QString SignName = QStringLiteral("sign");
-const QString ClippedReason = QStringLiteral("la firma esce dall'immagine");
 
 QString shown(const QString &path)
 {
@@ -274,7 +274,6 @@ void BatchSigner::work(Shared &shared)
 {
     const Options &opt = shared.options;
     const int count = int(shared.items.size());
-    const JpegWriter writer;
     // Where copy i goes and whether anything may be written there.
     const auto folderOf = [&shared](int i) -> const AtomicSave::Folder * {
         const int f = shared.folderOf.at(size_t(i));
@@ -288,10 +287,16 @@ void BatchSigner::work(Shared &shared)
         return OutputCheck::check(item.output, shared.sources, item.outputMayBeLink,
                                   OutputCheck::Kind::Copy, exists);
     };
+    PictureSigning::Request request;
+    request.settings = opt.settings;
+    request.quality = opt.quality;
+    request.placement = opt.placement;
+    request.metadata = opt.metadata;
+    request.faithful = opt.faithful;
+    request.previewSize = opt.previewSize;
     // Each worker keeps its buffers from file to file: faulting in a fresh
     // big picture per file costs about as much as decoding it.
-    QImage picture;
-    QImage framed;
+    PictureSigning::Buffers buffers;
     for (;;) {
         if (shared.stop)
             break;
@@ -312,7 +317,7 @@ void BatchSigner::work(Shared &shared)
             result.status = Status::Failed;
         } else if (exists && opt.skipExisting) {
             result.status = Status::Skipped;
-            result.reason = QStringLiteral("la copia esiste già");
+            result.problem = Problem(Problem::Code::CopyExists, item.output);
         } else {
             if (shared.capped) {
                 // Room for this picture before it is decoded: with many cores
@@ -323,97 +328,15 @@ void BatchSigner::work(Shared &shared)
                     shared.largest = std::max(shared.largest, qint64(size.width()) * size.height());
                 if (shared.active >= shared.allowed()) {
                     lock.unlock();
-                    picture = QImage();
-                    framed = QImage();
+                    buffers.release();
                     lock.lock();
                     shared.freed.wait(lock, [&] { return shared.active < shared.allowed(); });
                 }
                 ++shared.active;
             }
-            bool copied = false;
-            if (opt.faithful) {
-                bool whole = true;
-                const FaithfulSigning::Saved saved =
-                    FaithfulSigning::save(item.source, item.output, opt.settings, opt.metadata,
-                                          opt.placement, &whole, folderOf(i));
-                const FaithfulJpegWriter::Result &r = saved.coded;
-                if (r.fallback.isEmpty()) {
-                    copied = true;
-                    // A copy that could not be written was still read.
-                    result.read = r.ok();
-                    result.reason = r.error;
-                    result.problem = saved.writeError;
-                    result.warning = r.warning;
-                    result.status = !saved.ok() ? Status::Failed
-                                    : !whole    ? Status::Clipped
-                                                : Status::Signed;
-                    if (saved.ok() && !whole)
-                        result.reason = ClippedReason;
-                    if (saved.ok() && opt.previewSize.isValid()) {
-                        const QImage small =
-                            PictureLoader::loadReduced(item.output, opt.previewSize).image;
-                        preview = shrinkForDisplay(
-                            small, small.size().scaled(opt.previewSize, Qt::KeepAspectRatio));
-                    }
-                    if (saved.ok() && opt.keepLastPicture && i == count - 1)
-                        keep = PictureLoader::load(item.source).image;
-                } else {
-                    result.note = FaithfulJpegWriter::fallbackMessage(item.source, r.fallback);
-                }
-            }
-            PictureLoader::Result loaded;
-            if (!copied) {
-                loaded = PictureLoader::loadInto(item.source, std::move(picture));
-                result.read = loaded.ok();
-            }
-            if (copied) {
-                // Written, or failed, above.
-            } else if (result.read) {
-                const QColorSpace colours = loaded.image.colorSpace();
-                picture = std::move(loaded.image);
-                // The framed copy is signed elsewhere, so the clean one can be shared.
-                if (opt.keepLastPicture && i == count - 1)
-                    keep = opt.settings.frameOn ? picture : picture.copy();
-                QImage *target = &picture;
-                if (opt.settings.frameOn) {
-                    framePicture(picture, opt.settings.frameWidth, opt.settings.frameColor, framed);
-                    target = &framed;
-                }
-                const SignatureSettings settings =
-                    opt.placement ? placeSignature(*opt.placement, opt.settings, target->size())
-                                  : opt.settings;
-                if (target->isNull() || !signInPlace(*target, settings)) {
-                    result.status = Status::Failed;
-                    result.reason = QStringLiteral("Memoria insufficiente per firmare \"%1\".")
-                                        .arg(shown(item.source));
-                } else {
-                    preview = shrinkForDisplay(
-                        *target, target->size().scaled(opt.previewSize, Qt::KeepAspectRatio));
-                    // Only the file's head is read again, from the cache the load just filled.
-                    const PhotoMetadata metadata =
-                        PhotoMetadata::read(item.source, colours).chosen(opt.metadata);
-                    const AtomicSave::Folder *folder = folderOf(i);
-                    const Outcome saved =
-                        folder ? writer.saveIn(*folder, QFileInfo(item.output).fileName(),
-                                               item.output, *target, opt.quality, metadata)
-                               : writer.save(*target, item.output, opt.quality, metadata);
-                    result.problem = saved.error;
-                    result.warningProblem = saved.warning;
-                    if (result.problem) {
-                        result.status = Status::Failed;
-                    } else if (!signatureFitsWhole(target->size(), settings)) {
-                        result.status = Status::Clipped;
-                        result.reason = ClippedReason;
-                    } else {
-                        result.status = Status::Signed;
-                    }
-                }
-            } else {
-                result.status = Status::Failed;
-                result.reason = loaded.error;
-                // Whatever loadInto left behind must not be written for the next file.
-                picture = QImage();
-            }
+            request.keepClean = opt.keepLastPicture && i == count - 1;
+            result = PictureSigning::sign(item.source, item.output, folderOf(i), request, buffers,
+                                          &preview, &keep);
             if (shared.capped) {
                 std::lock_guard lock(shared.mutex);
                 --shared.active;

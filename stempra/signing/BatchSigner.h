@@ -6,6 +6,7 @@
 #include "render/Placement.h"
 #include "render/SignatureSettings.h"
 #include "signing/PictureListing.h"
+#include "signing/PictureSigning.h"
 
 #include <QImage>
 #include <QList>
@@ -34,14 +35,7 @@ public:
     // How many failed names the final message lists before summing up.
     static constexpr int ListedFailures = 5;
 
-    enum class Status
-    {
-        Pending, // not handled (yet, or ever after a stop)
-        Signed,
-        Skipped, // the copy existed already
-        Failed,
-        Clipped // written, but the signature does not show whole
-    };
+    using Status = PictureSigning::Status;
 
     struct Failure
     {
@@ -161,17 +155,7 @@ signals:
 
 private:
     struct Shared;
-    struct Result
-    {
-        Status status = Status::Pending;
-        QString reason;
-        Problem problem;
-        QString warning; // about the metadata of a written copy
-        Problem warningProblem;
-        qint64 ms = 0;
-        bool read = false;
-        QString note; // why a faithful copy was not possible
-    };
+    using Result = PictureSigning::Result;
     QString begin(const QList<PictureListing::Item> &items, const Options &options,
                   bool defaultFolder);
     void prepareOutputFolders(bool defaultFolder);

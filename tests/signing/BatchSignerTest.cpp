@@ -488,3 +488,21 @@ TEST(BatchSigner, OutputFolderSwappedForALinkMidRunSendsNothingThroughIt)
         EXPECT_EQ(signer.writtenCount(), count);
     }
 }
+
+TEST(BatchSigner, FaithfulFileThatIsNoPictureGivesOnlyTheError)
+{
+    QTemporaryDir dir;
+    writeBytes(dir.filePath("a.jpg"), "no");
+    BatchSigner signer;
+    BatchSigner::Options options = textless();
+    options.faithful = true;
+    runBatch(signer, dir.path(), options);
+
+    ASSERT_EQ(signer.count(BatchSigner::Status::Failed), 1);
+    EXPECT_EQ(signer.notes(), QStringList());
+    // The same reason the normal path gives.
+    BatchSigner normal;
+    runBatch(normal, dir.path(), textless());
+    EXPECT_EQ(signer.reason(0), normal.reason(0));
+    EXPECT_FALSE(signer.reason(0).isEmpty());
+}
