@@ -368,13 +368,9 @@ int signBatch(const CommandLine::Request &request, QTextStream &standardOut, QTe
     if (request.job == Job::SignFolder) {
         problem = signer.start(request.input, options);
     } else if (request.job == Job::SignOne) {
-        PictureListing::Item item;
-        item.source = request.input;
-        item.output = request.output;
-        item.name = PictureListing::shown(request.input);
-        item.outputMayBeLink = true;
-        item.problem = PictureListing::problemWith(request.input, &item.device, &item.inode);
-        problem = signer.start(QList<PictureListing::Item>{item}, options);
+        problem = signer.start(
+            QList<PictureListing::Item>{PictureListing::single(request.input, request.output)},
+            options);
     } else {
         QStringList paths = request.inputs;
         if (!request.filesFrom.isEmpty() && !readList(request.filesFrom, &paths, &problem)) {

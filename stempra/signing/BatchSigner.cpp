@@ -8,7 +8,7 @@
 #include "render/Compositor.h"
 #include "render/DisplayShrink.h"
 #include "render/PictureFrame.h"
-#include "signing/MachineMemory.h"
+#include "signing/MemoryBudget.h"
 #include "signing/OutputCheck.h"
 #include "signing/PictureSigning.h"
 
@@ -87,11 +87,17 @@ struct BatchSigner::Shared
     std::mutex mutex;
     std::condition_variable freed;
     int active = 0;
-    qint64 largest = 0;
+    qint64 largest = 0;     // pixels
+    qint64 largestFile = 0; // bytes
 
     int allowed() const
     {
-        return capped ? workerCap(wanted, memory, largest, options.settings.frameOn) : wanted;
+        // Nothing known of the pictures yet: nothing to count.
+        if (!capped || (largest <= 0 && !(options.faithful && largestFile > 0)))
+            return wanted;
+        return MemoryBudget::workerCap(wanted, memory,
+                                       MemoryBudget::workerBytes(largest, options.settings.frameOn,
+                                                                 options.faithful, largestFile));
     }
 };
 
@@ -102,33 +108,6 @@ BatchSigner::~BatchSigner()
     if (m_shared)
         m_shared->stop = true;
     joinWorkers();
-}
-
-int BatchSigner::workerCap(int wanted, qint64 memoryBytes, qint64 pixels, bool framed)
-{
-    wanted = std::max(wanted, 1);
-    if (memoryBytes <= 0 || pixels <= 0)
-        return wanted;
-    // Per worker: the decoded picture, the framed copy, the encoded copy and
-    // the file read in, at their worst.
-    const qint64 perPixel = framed ? 16 : 12;
-    const qint64 perWorker = pixels * perPixel + 8 * 1024 * 1024;
-    const qint64 fit = memoryBytes / 4 / perWorker;
-    return int(std::clamp<qint64>(fit, 1, wanted));
-}
-
-bool BatchSigner::listPictures(const QString &folder, QStringList *names, QString *error)
-{
-    QList<PictureListing::Item> items;
-    if (!PictureListing::listFolder(folder, PictureListing::joined(folder, SignName), {}, &items,
-                                    error))
-        return false;
-    if (names) {
-        names->clear();
-        for (const PictureListing::Item &item : items)
-            *names << item.name;
-    }
-    return true;
 }
 
 QString BatchSigner::start(const QString &folder, const Options &options)
@@ -145,7 +124,6 @@ QString BatchSigner::start(const QString &folder, const Options &options)
     if (items.isEmpty())
         return QStringLiteral("La cartella \"%1\" non contiene immagini da firmare.")
             .arg(shown(folder));
-    m_folder = folder;
     m_outputFolder = output;
     return begin(items, options, defaultFolder);
 }
@@ -156,7 +134,6 @@ QString BatchSigner::start(const QList<PictureListing::Item> &items, const Optio
         return QStringLiteral("Una firma di cartella è già in corso.");
     if (items.isEmpty())
         return QStringLiteral("Nessuna immagine da firmare.");
-    m_folder.clear();
     m_outputFolder = options.outputFolder;
     return begin(items, options, false);
 }
@@ -199,7 +176,7 @@ QString BatchSigner::begin(const QList<PictureListing::Item> &items, const Optio
             m_shared->sources.insert({item.device, item.inode});
     const int count = int(m_items.size());
     m_shared->capped = options.workers <= 0;
-    m_shared->memory = MachineMemory::usableBytes();
+    m_shared->memory = options.memoryBytes > 0 ? options.memoryBytes : MemoryBudget::usableBytes();
     const int workers =
         std::clamp(options.workers > 0 ? options.workers : QThread::idealThreadCount(), 1, count);
     m_shared->wanted = workers;
@@ -323,9 +300,11 @@ void BatchSigner::work(Shared &shared)
                 // Room for this picture before it is decoded: with many cores
                 // and big photographs, fewer workers at a time.
                 const QSize size = PictureHeader::size(item.source);
+                const qint64 fileBytes = QFileInfo(item.source).size();
                 std::unique_lock lock(shared.mutex);
                 if (size.isValid())
                     shared.largest = std::max(shared.largest, qint64(size.width()) * size.height());
+                shared.largestFile = std::max(shared.largestFile, fileBytes);
                 if (shared.active >= shared.allowed()) {
                     lock.unlock();
                     buffers.release();

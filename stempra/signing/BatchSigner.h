@@ -56,6 +56,8 @@ public:
         bool keepLastPicture = false;
         // 0: one per core, as many as fit in memory.
         int workers = 0;
+        // The memory the workers share; 0 for what the machine has.
+        qint64 memoryBytes = 0;
         // When set, each picture gets the signature's position and height
         // from this placement and its own size, over those of settings.
         std::optional<Placement> placement;
@@ -76,14 +78,6 @@ public:
     explicit BatchSigner(QObject *parent = nullptr);
     ~BatchSigner() override;
 
-    // The names of folder's pictures as start() lists them without options.
-    // Returns false with an Italian message when the folder cannot be listed.
-    static bool listPictures(const QString &folder, QStringList *names, QString *error);
-
-    // How many workers may hold a picture of pixels at once: at most wanted,
-    // at least one, their buffers within a quarter of memoryBytes.
-    static int workerCap(int wanted, qint64 memoryBytes, qint64 pixels, bool framed);
-
     // Lists the folder and starts signing. Returns "" when the batch
     // started, otherwise an Italian message (a folder that cannot be read or
     // holds no picture); nothing is written in that case.
@@ -101,10 +95,8 @@ public:
     bool stopRequested() const { return m_stopRequested; }
 
     bool isRunning() const { return m_running; }
-    QString folder() const { return m_folder; }
     // Where the copies go.
     QString outputFolder() const { return m_outputFolder; }
-    QString signFolder() const { return m_outputFolder; }
     // As shown: relative to the folder, or as given.
     const QStringList &fileNames() const { return m_names; }
     const QList<PictureListing::Item> &items() const { return m_items; }
@@ -137,10 +129,8 @@ public:
                clipped().isEmpty();
     }
 
-    // The clean (unframed) picture of the last file that could be read, when
-    // Options::keepLastPicture was set; null when no file could be read.
-    QImage lastPicture() const { return m_lastPicture; }
-    // Hands the last picture over, so that it is not kept here as well.
+    // Hands over the clean (unframed) picture of the last file that could be
+    // be read, when Options::keepLastPicture was set; null when none could.
     QImage takeLastPicture() { return std::exchange(m_lastPicture, QImage()); }
     int lastPictureIndex() const { return m_lastPictureIndex; }
 
@@ -165,7 +155,6 @@ private:
     void finish();
     void joinWorkers();
 
-    QString m_folder;
     QString m_outputFolder;
     QList<PictureListing::Item> m_items;
     QStringList m_names;

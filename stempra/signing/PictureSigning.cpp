@@ -6,6 +6,7 @@
 #include "render/DisplayShrink.h"
 #include "render/PictureFrame.h"
 #include "signing/FaithfulSigning.h"
+#include "signing/MemoryBudget.h"
 
 #include <QFileInfo>
 
@@ -13,13 +14,10 @@ namespace PictureSigning {
 
 namespace {
 
-// As the loader keeps for itself: a usual photo's bytes stay for the next
-// file, a huge one's go at once.
-constexpr qsizetype KeptSourceBytes = 32 * 1024 * 1024;
-
+// A usual photo's bytes stay for the next file, a huge one's go at once.
 void releaseLargeSource(QByteArray &bytes)
 {
-    if (bytes.capacity() > KeptSourceBytes)
+    if (bytes.capacity() > MemoryBudget::KeptFileBytes)
         bytes = QByteArray();
 }
 

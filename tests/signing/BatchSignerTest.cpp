@@ -5,6 +5,7 @@
 #include "render/Compositor.h"
 #include "render/PictureFrame.h"
 #include "signing/FaithfulSigning.h"
+#include "signing/MemoryBudget.h"
 #include "texts/BatchSummary.h"
 
 #include <QCryptographicHash>
@@ -13,8 +14,10 @@
 #include <QImage>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QThread>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cerrno>
 #include <unistd.h>
 #include <utility>
@@ -143,9 +146,12 @@ TEST(BatchSigner, TakesOnlyJpgOfAnyCaseKeepsNamesAndLeavesSourcesAlone)
     const QByteArray before = folderDigest(d);
     const QByteArray beforeSub = folderDigest(d + "/sub");
 
-    QStringList names;
+    QList<PictureListing::Item> items;
     QString error;
-    ASSERT_TRUE(BatchSigner::listPictures(d, &names, &error));
+    ASSERT_TRUE(PictureListing::listFolder(d, d + "/sign", {}, &items, &error));
+    QStringList names;
+    for (const PictureListing::Item &item : items)
+        names << item.name;
     EXPECT_EQ(names, (QStringList{"a.jpg", "B.JPG", "c d.Jpg"}));
 
     BatchSigner signer;
@@ -293,7 +299,7 @@ TEST(BatchSigner, UnreadableFileIsSkippedAndReportedWhileTheOthersAreWritten)
 
     // The last file could not be read: the window keeps the last one that could.
     EXPECT_EQ(signer.lastPictureIndex(), 2);
-    EXPECT_EQ(signer.lastPicture(), PictureLoader::load(d + "/3.jpg").image);
+    EXPECT_EQ(signer.takeLastPicture(), PictureLoader::load(d + "/3.jpg").image);
 }
 
 TEST(BatchSigner, FolderThatCannotBeListedWritesNothing)
@@ -342,7 +348,7 @@ TEST(BatchSigner, HandsOutPreviewsAndTheLastCleanPicture)
                 double(copy.width()) / copy.height(), 0.1);
     // Unframed and unsigned, so the window can frame and sign it itself.
     EXPECT_EQ(signer.lastPictureIndex(), 4);
-    EXPECT_EQ(signer.lastPicture(), PictureLoader::load(d + "/p4.jpg").image);
+    EXPECT_EQ(signer.takeLastPicture(), PictureLoader::load(d + "/p4.jpg").image);
 }
 
 TEST(BatchSigner, StopTakesNoNewFileAndLeavesOnlyWholeCopies)
@@ -374,29 +380,85 @@ TEST(BatchSigner, StopTakesNoNewFileAndLeavesOnlyWholeCopies)
         EXPECT_EQ(PictureLoader::load(d + "/sign/" + name).error, QString()) << name.toStdString();
 }
 
-TEST(BatchSigner, WorkerCapKeepsBuffersInAQuarterOfMemory)
+TEST(MemoryBudget, WorkerCapKeepsBuffersInAQuarterOfMemory)
 {
     constexpr qint64 GiB = 1024LL * 1024 * 1024;
+    constexpr qint64 MiB = 1024LL * 1024;
     struct Case
     {
         int wanted;
         qint64 memory;
         qint64 pixels;
         bool framed;
+        bool faithful;
+        qint64 fileBytes;
         int expected;
     } cases[] = {
-        {64, 16 * GiB, 50'000'000, false, 7}, // 4 GiB / (50 MP x 12 B + 8 MiB)
-        {64, 16 * GiB, 50'000'000, true, 5},  // the framed copy as well
-        {64, 256 * GiB, 50'000'000, false, 64}, {64, 1 * GiB, 50'000'000, false, 1}, // never none
-        {8, 8 * GiB, 640 * 480, false, 8},      {8, 0, 50'000'000, false, 8}, // memory unknown
+        {64, 16 * GiB, 50'000'000, false, false, 0, 7}, // 4 GiB / (50 MP x 12 B + 8 MiB)
+        {64, 16 * GiB, 50'000'000, true, false, 0, 5},  // the framed copy as well
+        {64, 256 * GiB, 50'000'000, false, false, 0, 64},
+        {64, 1 * GiB, 50'000'000, false, false, 0, 1}, // never none
+        {8, 8 * GiB, 640 * 480, false, false, 0, 8},
+        {8, 0, 50'000'000, false, false, 0, 8}, // memory unknown
+        // 4 GiB / (50 MP x 12 B + 8 MiB + 400 MiB): the coded copy counts too.
+        {64, 16 * GiB, 50'000'000, false, true, 400 * MiB, 4},
+        // A file that is no picture still fills memory when faithful.
+        {8, 4 * GiB, 0, false, true, 600 * MiB, 1},
     };
     for (const Case &c : cases) {
-        const int cap = BatchSigner::workerCap(c.wanted, c.memory, c.pixels, c.framed);
+        const int cap = MemoryBudget::workerCap(
+            c.wanted, c.memory,
+            MemoryBudget::workerBytes(c.pixels, c.framed, c.faithful, c.fileBytes));
         EXPECT_EQ(cap, c.expected) << c.wanted << " " << c.memory << " " << c.pixels;
-        if (c.memory > 0 && cap > 1) {
-            EXPECT_LE(cap * c.pixels * (c.framed ? 16 : 12), c.memory / 4);
-        }
     }
+}
+
+namespace {
+
+std::atomic<int> s_writing{0};
+std::atomic<int> s_mostWriting{0};
+
+// Slow enough that two workers writing would overlap.
+ssize_t countedWrite(int fd, const void *data, size_t size)
+{
+    const int now = ++s_writing;
+    for (int most = s_mostWriting; now > most && !s_mostWriting.compare_exchange_weak(most, now);)
+        ;
+    QThread::msleep(30);
+    --s_writing;
+    return write(fd, data, size);
+}
+
+} // namespace
+
+TEST(BatchSigner, MemoryFigureLimitsTheWorkersHoldingPictures)
+{
+    if (QThread::idealThreadCount() < 2)
+        GTEST_SKIP() << "one core runs one worker anyway";
+    QTemporaryDir dir;
+    const int width = 600, height = 400;
+    for (int i = 0; i < 6; ++i)
+        writeJpeg(dir.filePath(QStringLiteral("p%1.jpg").arg(i)), photo(width, height, i));
+    // A quarter of it holds one decoded picture at 4 bytes a pixel, not two.
+    const qint64 oneWorker = 4 * (qint64(width) * height * 4);
+    const qint64 plenty = qint64(1) << 40;
+
+    const auto saved = std::exchange(AtomicSave::Seams::write, &countedWrite);
+    QList<int> most;
+    for (const qint64 memory : {oneWorker, plenty}) {
+        s_mostWriting = 0;
+        BatchSigner signer;
+        BatchSigner::Options options = textless();
+        options.memoryBytes = memory;
+        runBatch(signer, dir.path(), options);
+        EXPECT_EQ(signer.writtenCount(), 6);
+        most << s_mostWriting;
+        QDir(dir.filePath("sign")).removeRecursively();
+    }
+    AtomicSave::Seams::write = saved;
+    ASSERT_EQ(most.size(), 2);
+    EXPECT_EQ(most[0], 1);
+    EXPECT_GE(most[1], 2) << "the slow writes overlap when memory allows";
 }
 
 TEST(BatchSigner, RecursiveMirrorsTheTreeOnceThroughLinkLoopsAndNeverTheOutput)
@@ -505,4 +567,20 @@ TEST(BatchSigner, FaithfulFileThatIsNoPictureGivesOnlyTheError)
     runBatch(normal, dir.path(), textless());
     EXPECT_EQ(signer.reason(0), normal.reason(0));
     EXPECT_FALSE(signer.reason(0).isEmpty());
+}
+
+TEST(BatchSigner, CopyNamedByALinkIsLeftAsItIs)
+{
+    QTemporaryDir dir, elsewhere;
+    writeJpeg(dir.filePath("a.jpg"), photo(64, 48, 1));
+    const QString outside = elsewhere.filePath("x.jpg");
+    writeBytes(outside, "not to be touched");
+    ASSERT_TRUE(QDir(dir.path()).mkdir("sign"));
+    ASSERT_TRUE(QFile::link(outside, dir.filePath("sign/a.jpg")));
+
+    BatchSigner signer;
+    runBatch(signer, dir.path(), textless());
+    EXPECT_EQ(signer.status(0), BatchSigner::Status::Failed);
+    EXPECT_EQ(bytesOf(outside), QByteArray("not to be touched"));
+    EXPECT_EQ(QFileInfo(dir.filePath("sign/a.jpg")).symLinkTarget(), outside);
 }
