@@ -1,10 +1,11 @@
 #include "cli/CommandLine.h"
 
+#include "photo/InFlightFiles.h"
+#include "platform/StopSignals.h"
 #include "signing/BatchSigner.h"
 #include "signing/PictureListing.h"
 #include "signing/SignatureStore.h"
-#include "platform/StopSignals.h"
-#include "photo/InFlightFiles.h"
+#include "texts/BatchSummary.h"
 
 #include <QCommandLineParser>
 #include <QDir>
@@ -253,7 +254,7 @@ public:
             return;
         const PictureListing::Item &item = signer.items().at(index);
         const BatchSigner::Status status = signer.status(index);
-        QString reason = signer.reason(index);
+        QString reason = BatchSummary::reason(signer, index);
         if (status == BatchSigner::Status::Pending)
             reason = QStringLiteral("firma interrotta");
         const QJsonObject line{
@@ -367,13 +368,9 @@ int signBatch(const CommandLine::Request &request, QTextStream &standardOut, QTe
     if (request.job == Job::SignFolder) {
         problem = signer.start(request.input, options);
     } else if (request.job == Job::SignOne) {
-        PictureListing::Item item;
-        item.source = request.input;
-        item.output = request.output;
-        item.name = PictureListing::shown(request.input);
-        item.outputMayBeLink = true;
-        item.problem = PictureListing::problemWith(request.input, &item.device, &item.inode);
-        problem = signer.start(QList<PictureListing::Item>{item}, options);
+        problem = signer.start(
+            QList<PictureListing::Item>{PictureListing::single(request.input, request.output)},
+            options);
     } else {
         QStringList paths = request.inputs;
         if (!request.filesFrom.isEmpty() && !readList(request.filesFrom, &paths, &problem)) {
@@ -407,11 +404,11 @@ int signBatch(const CommandLine::Request &request, QTextStream &standardOut, QTe
 
     if (request.job == Job::SignOne) {
         if (signer.status(0) == BatchSigner::Status::Failed) {
-            err << QStringLiteral("Errore: ") << signer.reason(0) << Qt::endl;
+            err << QStringLiteral("Errore: ") << BatchSummary::reason(signer, 0) << Qt::endl;
         } else if (signer.writtenCount() == 1) {
             if (signer.status(0) == BatchSigner::Status::Clipped)
                 err << QStringLiteral("Attenzione: %1: %2")
-                           .arg(signer.fileNames().first(), signer.reason(0))
+                           .arg(signer.fileNames().first(), BatchSummary::reason(signer, 0))
                     << Qt::endl;
             out << QStringLiteral("Immagine firmata salvata in \"%1\".")
                        .arg(QDir::toNativeSeparators(request.output))
@@ -426,9 +423,11 @@ int signBatch(const CommandLine::Request &request, QTextStream &standardOut, QTe
         if (!signer.outputProblem().isEmpty() && !failed.isEmpty())
             err << signer.outputProblem() << Qt::endl;
         for (const BatchSigner::Failure &f : failed)
-            err << QStringLiteral("Errore: %1: %2").arg(f.fileName, f.reason) << Qt::endl;
+            err << QStringLiteral("Errore: %1: %2").arg(f.fileName, BatchSummary::reason(f))
+                << Qt::endl;
         for (const BatchSigner::Failure &f : signer.clipped())
-            err << QStringLiteral("Attenzione: %1: %2").arg(f.fileName, f.reason) << Qt::endl;
+            err << QStringLiteral("Attenzione: %1: %2").arg(f.fileName, BatchSummary::reason(f))
+                << Qt::endl;
         out << QStringLiteral("Immagini firmate: %1 su %2, nella cartella \"%3\".")
                    .arg(signer.writtenCount())
                    .arg(signer.fileCount())
@@ -440,7 +439,7 @@ int signBatch(const CommandLine::Request &request, QTextStream &standardOut, QTe
     }
     // Said, but not a failure: the copy was written with what could be kept.
     for (const BatchSigner::Failure &w : signer.warnings())
-        err << QStringLiteral("Attenzione: ") << w.reason << Qt::endl;
+        err << QStringLiteral("Attenzione: ") << BatchSummary::reason(w) << Qt::endl;
     if (const int number = stopSignals.received(); number != 0) {
         err << QStringLiteral("Firma interrotta (%1): %2 immagini su %3 non sono state "
                               "iniziate.")

@@ -207,12 +207,12 @@ TEST(CommandLine, SignsOnePictureAsTheWindowWould)
     s.frameColor = Qt::blue;
     const QImage framed = framePicture(PictureLoader::load(in).image, 6, Qt::blue);
     const QString expected = dir.filePath("expected");
-    ASSERT_EQ(JpegWriter().save(composeSignature(framed, s), expected, 80), QString());
+    ASSERT_EQ(JpegWriter().save(composeSignature(framed, s), expected, 80).error, Problem());
     EXPECT_EQ(bytesOf(out), bytesOf(expected));
 
     // An empty text draws nothing: the copy is the clean picture re-encoded.
     ASSERT_EQ(runArgs({"--sign", in, "--out", out, "--text", ""}).code, CommandLine::Done);
-    ASSERT_EQ(JpegWriter().save(PictureLoader::load(in).image, expected, 90), QString());
+    ASSERT_EQ(JpegWriter().save(PictureLoader::load(in).image, expected, 90).error, Problem());
     EXPECT_EQ(bytesOf(out), bytesOf(expected));
 
     const Outcome missing = runArgs({"--sign", dir.filePath("nope.jpg"), "--out", out});
@@ -243,9 +243,10 @@ TEST(CommandLine, SavedSignsWithTheWindowsSettingsAndOptionsOverrideThem)
         const Outcome o = runArgs(QStringList{"--sign", in, "--out", out} + options);
         ASSERT_EQ(o.code, CommandLine::Done) << o.err.toStdString();
         const QString expected = dir.filePath("expected.jpg");
-        ASSERT_EQ(
-            JpegWriter().save(composeSignature(PictureLoader::load(in).image, s), expected, 90),
-            QString());
+        ASSERT_EQ(JpegWriter()
+                      .save(composeSignature(PictureLoader::load(in).image, s), expected, 90)
+                      .error,
+                  Problem());
         EXPECT_EQ(bytesOf(out), bytesOf(expected)) << options.join(' ').toStdString();
     };
     expectSigned({"--saved"}, stored);
