@@ -82,10 +82,10 @@ int runMode(const QString &mode, const QString &dir)
     timer.start();
     for (int i = 1; i <= Count; ++i) {
         if (mode == QStringLiteral("faithful")) {
-            const FaithfulJpegWriter::Result r =
-                FaithfulSigning::save(source(dir, i), out, settings);
+            const FaithfulSigning::Saved r = FaithfulSigning::save(source(dir, i), out, settings);
             if (!r.ok()) {
-                std::fprintf(stderr, "%s%s\n", qPrintable(r.error), qPrintable(r.fallback));
+                std::fprintf(stderr, "%s%s\n", qPrintable(r.coded.error),
+                             qPrintable(r.coded.fallback));
                 return 1;
             }
         } else {
@@ -93,7 +93,7 @@ int runMode(const QString &mode, const QString &dir)
             if (!r.ok() || !signInPlace(r.image, settings))
                 return 1;
             picture = std::move(r.image);
-            if (!writer.save(picture, out, 90).isEmpty())
+            if (!writer.save(picture, out, 90).ok())
                 return 1;
         }
     }

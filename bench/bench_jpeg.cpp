@@ -144,9 +144,8 @@ void BM_Save(benchmark::State &state)
     Fixture &f = fixture();
     JpegWriter writer;
     for (auto _ : state) {
-        const QString error = writer.save(f.photo, f.outPath, Quality);
-        if (!error.isEmpty())
-            state.SkipWithError(error.toUtf8().constData());
+        if (!writer.save(f.photo, f.outPath, Quality).ok())
+            state.SkipWithError("save failed");
     }
 }
 
@@ -171,9 +170,9 @@ void BM_QualityChange(benchmark::State &state)
     const QString preview = f.dir.filePath(QStringLiteral("im1.tmp"));
     int quality = 40;
     for (auto _ : state) {
-        const QString error = writer.save(f.photo, preview, quality);
+        const bool saved = writer.save(f.photo, preview, quality).ok();
         PictureLoader::Result r = PictureLoader::load(preview);
-        if (!error.isEmpty() || !r.ok())
+        if (!saved || !r.ok())
             state.SkipWithError("quality change failed");
         quality = quality == 40 ? 41 : 40;
         benchmark::DoNotOptimize(r.image.constBits());
