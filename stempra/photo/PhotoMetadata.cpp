@@ -1,6 +1,5 @@
 #include "photo/PhotoMetadata.h"
 
-#include <QDir>
 #include <QFile>
 
 #include <algorithm>
@@ -103,11 +102,6 @@ qint64 headLength(const char *data, qint64 size)
             return Malformed;
         pos += 2 + length;
     }
-}
-
-QString shown(const QString &path)
-{
-    return QDir::toNativeSeparators(path);
 }
 
 bool eraseIf(Exiv2::ExifData &exif, auto &&drop)
@@ -308,21 +302,14 @@ bool PhotoMetadata::isEmpty() const
            m_data->icc.isEmpty();
 }
 
-QByteArray PhotoMetadata::iccProfile() const
-{
-    return m_data->icc;
-}
-
-QString PhotoMetadata::warning() const
+Problem PhotoMetadata::warning() const
 {
     if (!m_data->damaged)
-        return QString();
-    return QStringLiteral("I metadati di \"%1\" sono danneggiati: la copia firmata tiene solo "
-                          "quelli leggibili.")
-        .arg(shown(m_data->name));
+        return {};
+    return {Problem::Code::MetadataDamaged, m_data->name};
 }
 
-QByteArray PhotoMetadata::segments(QSize written, QString *warning, int orientation) const
+QByteArray PhotoMetadata::segments(QSize written, Problem *leftOutProblem, int orientation) const
 {
     const Data &d = *m_data;
     QByteArray out;
@@ -408,10 +395,8 @@ QByteArray PhotoMetadata::segments(QSize written, QString *warning, int orientat
         }
     }
 
-    if (leftOut && warning)
-        *warning = QStringLiteral("Alcuni metadati di \"%1\" non sono stati copiati nella copia "
-                                  "firmata.")
-                       .arg(shown(d.name));
+    if (leftOut && leftOutProblem)
+        *leftOutProblem = {Problem::Code::MetadataPartlyKept, d.name};
     return out;
 }
 

@@ -106,14 +106,14 @@ TEST(PictureOrientationTest, EveryExifOrientationLoadsUpright)
         ASSERT_TRUE(writeFile(path, bytes));
 
         const PictureLoader::Result whole = PictureLoader::load(path);
-        ASSERT_TRUE(whole.ok()) << whole.error.toStdString();
+        ASSERT_TRUE(whole.ok()) << int(whole.error.code);
         EXPECT_EQ(whole.orientation, orientation);
         EXPECT_GT(psnr(whole.image, upright), 35.0) << "orientation " << orientation;
 
         // The save preview's reduced decode: a quarter of the upright size.
         const PictureLoader::Result reduced =
             PictureLoader::loadReduced(path, QSize(UprightWidth / 4, UprightHeight / 4));
-        ASSERT_TRUE(reduced.ok()) << reduced.error.toStdString();
+        ASSERT_TRUE(reduced.ok()) << int(reduced.error.code);
         EXPECT_EQ(reduced.orientation, orientation);
         ASSERT_EQ(reduced.image.size(), QSize(UprightWidth / 4, UprightHeight / 4))
             << "orientation " << orientation;
