@@ -1,6 +1,6 @@
 #include "photo/PictureLoader.h"
 
-#include "photo/JpegMarkers.h"
+#include "photo/JpegSegments.h"
 #include "photo/PixelBuffer.h"
 
 #include <QBuffer>
@@ -77,8 +77,7 @@ struct Decompressor
 
 bool looksLikeJpeg(const QByteArray &data)
 {
-    return data.size() >= 3 && uchar(data[0]) == 0xFF && uchar(data[1]) == 0xD8 &&
-           uchar(data[2]) == 0xFF;
+    return JpegSegments::isJpeg(reinterpret_cast<const uchar *>(data.constData()), data.size());
 }
 
 // Cameras often leave a few stray bytes between segments, and some editors
@@ -172,8 +171,8 @@ PictureLoader::Result decodeJpeg(const QString &path, const QByteArray &data, QI
         return failure(tooLarge(path, width, height));
     // A header can claim a huge picture over a few bytes of data; refuse it
     // before its memory is asked for.
-    if (const qint64 least = JpegMarkers::leastScanBytes(bytes, data.size());
-        least > 0 && JpegMarkers::scanBytes(bytes, data.size()) < least)
+    if (const qint64 least = JpegSegments::leastScanBytes(bytes, data.size());
+        least > 0 && JpegSegments::scanBytes(bytes, data.size()) < least)
         return failure(truncated(path));
 
     QImage image;
@@ -226,12 +225,12 @@ PictureLoader::Result decodeJpeg(const QString &path, const QByteArray &data, QI
         }
         // Only the first warning is reported: make sure a harmless one did
         // not hide a file that stops early.
-        if (!JpegMarkers::hasEndAfterScan(bytes, data.size()))
+        if (!JpegSegments::hasEndAfterScan(bytes, data.size()))
             return failure(truncated(path));
     }
     if (cmyk)
-        cmykToRgb32(image, JpegMarkers::hasAdobeSegment(bytes, data.size()));
-    return uprightResult(path, std::move(image), JpegMarkers::exifOrientation(bytes, data.size()));
+        cmykToRgb32(image, JpegSegments::hasAdobeSegment(bytes, data.size()));
+    return uprightResult(path, std::move(image), JpegSegments::exifOrientation(bytes, data.size()));
 }
 
 // Decoding at 1/2, 1/4 or 1/8 skips most of the inverse transform and the
@@ -254,8 +253,8 @@ QImage decodeReduced(const QByteArray &data, QSize atLeast, int orientation, qin
         return QImage();
     if (colorspace == TJCS_CMYK || colorspace == TJCS_YCCK)
         return QImage();
-    if (const qint64 least = JpegMarkers::leastScanBytes(bytes, data.size());
-        least > 0 && JpegMarkers::scanBytes(bytes, data.size()) < least)
+    if (const qint64 least = JpegSegments::leastScanBytes(bytes, data.size());
+        least > 0 && JpegSegments::scanBytes(bytes, data.size()) < least)
         return QImage();
     int denom = 1;
     for (int d : {8, 4, 2}) {
@@ -497,7 +496,7 @@ PictureLoader::Result PictureLoader::loadReduced(const QString &path, QSize atLe
         if (Problem error = readFile(path, pixelBudget, data))
             return failure(std::move(error));
         if (looksLikeJpeg(data)) {
-            const int orientation = JpegMarkers::exifOrientation(
+            const int orientation = JpegSegments::exifOrientation(
                 reinterpret_cast<const uchar *>(data.constData()), data.size());
             if (QImage reduced = decodeReduced(data, atLeast, orientation, pixelBudget);
                 !reduced.isNull())

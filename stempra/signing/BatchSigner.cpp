@@ -512,8 +512,8 @@ QList<BatchSigner::Failure> BatchSigner::warnings() const
     for (size_t i = 0; i < m_results.size(); ++i)
         if ((m_results[i].status == Status::Signed || m_results[i].status == Status::Clipped) &&
             !m_results[i].warning.isEmpty())
-            list << Failure{int(i), PictureListing::shown(m_names.at(int(i))),
-                            m_results[i].warning};
+            list << Failure{
+                int(i), PictureListing::shown(m_names.at(int(i))), m_results[i].warning, {}};
     return list;
 }
 
@@ -533,7 +533,8 @@ QList<BatchSigner::Failure> BatchSigner::clipped() const
     QList<Failure> list;
     for (size_t i = 0; i < m_results.size(); ++i)
         if (m_results[i].status == Status::Clipped)
-            list << Failure{int(i), PictureListing::shown(m_names.at(int(i))), m_results[i].reason};
+            list << Failure{
+                int(i), PictureListing::shown(m_names.at(int(i))), m_results[i].reason, {}};
     return list;
 }
 

@@ -1,6 +1,6 @@
 #include "TestPictures.h"
 
-#include "photo/JpegMarkers.h"
+#include "photo/JpegSegments.h"
 #include "photo/PictureLoader.h"
 
 #include <QBuffer>
@@ -111,8 +111,8 @@ TEST_F(PictureLoaderTest, DecodesPhotoshopStyleCmykToTheRightColours)
     const QByteArray bytes = compress(reinterpret_cast<const uchar *>(cmyk.constData()), w, w * 4,
                                       h, TJPF_CMYK, TJSAMP_444, 100);
     ASSERT_FALSE(bytes.isEmpty());
-    EXPECT_TRUE(JpegMarkers::hasAdobeSegment(reinterpret_cast<const uchar *>(bytes.constData()),
-                                             bytes.size()));
+    EXPECT_TRUE(JpegSegments::hasAdobeSegment(reinterpret_cast<const uchar *>(bytes.constData()),
+                                              bytes.size()));
 
     const PictureLoader::Result r = PictureLoader::load(write("cmyk.jpg", bytes));
     ASSERT_TRUE(r.ok()) << int(r.error.code);
