@@ -314,6 +314,27 @@ long peakKilobytes()
     return usage.ru_maxrss;
 }
 
+// The process's address space now, in bytes.
+qint64 addressSpace()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return -1;
+    return statm.readAll().split(' ').value(0).toLongLong() * sysconf(_SC_PAGESIZE);
+}
+
+// jpeg with its frame header claiming side x side pixels.
+QByteArray claiming(QByteArray jpeg, const char *frameMarker, int side)
+{
+    const qsizetype sof = jpeg.indexOf(QByteArray(frameMarker, 2));
+    EXPECT_GT(sof, 0);
+    for (int i : {5, 7}) { // height, then width, big-endian
+        jpeg[sof + i] = char(side >> 8);
+        jpeg[sof + i + 1] = char(side & 0xFF);
+    }
+    return jpeg;
+}
+
 } // namespace
 
 TEST_F(PictureLoaderTest, FewBytesClaimingAHugePictureAreRefusedBeforeTheyCostItsMemory)
@@ -340,6 +361,35 @@ TEST_F(PictureLoaderTest, FewBytesClaimingAHugePictureAreRefusedBeforeTheyCostIt
     for (const QByteArray &bytes : {fake, progressive, fake + padding, progressive + padding})
         refusal(write("fake.jpg", bytes));
     EXPECT_LT(peakKilobytes() - before, 100 * 1024);
+}
+
+TEST_F(PictureLoaderTest, AClaimTheScanDataCannotHoldIsRefusedWithoutAskingForItsMemory)
+{
+    // 12000 x 12000 pixels at 4:2:0: each chroma plane alone has 750 x 750
+    // blocks, and every block's first coefficient costs at least a bit.
+    constexpr int Side = 12000;
+    constexpr qint64 LeastScanBytes = (Side / 16) * (Side / 16) / 8;
+    constexpr qint64 Claimed = qint64(Side) * Side * 4;
+    const QByteArray files[] = {
+        claiming(jpeg(photoLike(32, 32), TJSAMP_420, 85), "\xFF\xC0", Side),
+        claiming(jpeg(photoLike(32, 32), TJSAMP_420, 85, TJFLAG_PROGRESSIVE), "\xFF\xC2", Side),
+    };
+    rlimit old{};
+    ASSERT_EQ(getrlimit(RLIMIT_AS, &old), 0);
+    const qint64 now = addressSpace();
+    ASSERT_GT(now, 0);
+    for (const QByteArray &bytes : files) {
+        ASSERT_LT(bytes.size(), LeastScanBytes);
+        const QString path = write("claim.jpg", bytes);
+        // Room for a quarter of the claimed picture: had the loader asked
+        // for it, it would say memory ran out instead.
+        rlimit tight = old;
+        tight.rlim_cur = rlim_t(now + Claimed / 4);
+        ASSERT_EQ(setrlimit(RLIMIT_AS, &tight), 0);
+        const PictureLoader::Result r = PictureLoader::load(path);
+        setrlimit(RLIMIT_AS, &old);
+        EXPECT_EQ(r.error, Problem(Code::Truncated, path));
+    }
 }
 
 TEST_F(PictureLoaderTest, DeclaredLengthsPastTheEndOfTheFileAreRefusedBeforeReading)
