@@ -1,5 +1,6 @@
 #include "photo/FaithfulJpegWriter.h"
 
+#include "photo/Orientation.h"
 #include "photo/PhotoMetadata.h"
 #include "photo/PictureLoader.h"
 
@@ -322,43 +323,6 @@ void forwardDct(const float *samples, const UINT16 *quant, JCOEF *coef)
             const int q = rounded(s / float(quant[v * Block + u]));
             coef[v * Block + u] = JCOEF(std::clamp(q, -1023, 1023));
         }
-}
-
-// ---- orientation ----------------------------------------------------------
-
-// Where stored pixel (x, y) of a w x h picture lands in the upright picture.
-QPoint uprightPoint(int x, int y, int w, int h, int orientation)
-{
-    switch (orientation) {
-    case 2:
-        return {w - 1 - x, y};
-    case 3:
-        return {w - 1 - x, h - 1 - y};
-    case 4:
-        return {x, h - 1 - y};
-    case 5:
-        return {y, x};
-    case 6:
-        return {h - 1 - y, x};
-    case 7:
-        return {h - 1 - y, w - 1 - x};
-    case 8:
-        return {y, w - 1 - x};
-    default:
-        return {x, y};
-    }
-}
-
-// The Exif orientation that turns an upright picture back to how it is
-// stored: the two quarter turns undo each other, the rest undo themselves.
-int inverseOrientation(int orientation)
-{
-    return orientation == 6 ? 8 : orientation == 8 ? 6 : orientation;
-}
-
-bool turned(int orientation)
-{
-    return orientation >= 5 && orientation <= 8;
 }
 
 // ---- the source's picture structure ---------------------------------------
@@ -1103,9 +1067,9 @@ Copy faithfulCopy(const QByteArray &source, const QString &name, int orientation
 
     const Geometry &g = t.geometry();
     const QSize storedSize(g.width, g.height);
-    const QSize uprightSize = turned(orientation) ? storedSize.transposed() : storedSize;
-    const QRect wanted = signer.area ? signer.area(uprightSize) : QRect();
-    const QRect area = aligned(FaithfulJpegWriter::toStored(wanted, orientation, storedSize), g);
+    const Orientation turn(orientation);
+    const QRect wanted = signer.area ? signer.area(turn.uprightSize(storedSize)) : QRect();
+    const QRect area = aligned(turn.toStored(wanted, storedSize), g);
     const auto cannot = [&](const QString &reason) {
         return Copy{QStringLiteral("Impossibile salvare l'immagine \"%1\": %2.")
                         .arg(QDir::toNativeSeparators(name), reason),
@@ -1116,16 +1080,13 @@ Copy faithfulCopy(const QByteArray &source, const QString &name, int orientation
         const QImage clean = t.decode(area);
         if (clean.isNull())
             return cannot(QStringLiteral("memoria insufficiente"));
-        QImage pixels =
-            orientation == 1 ? clean.copy() : PictureLoader::upright(clean, orientation);
+        QImage pixels = turn.tag() == 1 ? clean.copy() : turn.upright(clean);
         if (pixels.isNull())
             return cannot(QStringLiteral("memoria insufficiente"));
-        if (!signer.sign ||
-            !signer.sign(pixels, FaithfulJpegWriter::toUpright(area, orientation, storedSize)))
+        if (!signer.sign || !signer.sign(pixels, turn.toUpright(area, storedSize)))
             return cannot(QStringLiteral("la firma non si può applicare"));
         const QImage signedPixels =
-            orientation == 1 ? pixels
-                             : PictureLoader::upright(pixels, inverseOrientation(orientation));
+            turn.tag() == 1 ? pixels : turn.inverse().upright(pixels);
         if (signedPixels.isNull() || signedPixels.size() != clean.size())
             return cannot(QStringLiteral("memoria insufficiente"));
         t.recode(area, clean, signedPixels);
@@ -1208,25 +1169,6 @@ QRect FaithfulJpegWriter::alignedArea(const QByteArray &source, const QRect &sto
     if (!t.readHeader().isEmpty())
         return {};
     return aligned(stored, t.geometry());
-}
-
-QRect FaithfulJpegWriter::toUpright(const QRect &stored, int orientation, const QSize &storedSize)
-{
-    if (stored.isEmpty())
-        return {};
-    const int w = storedSize.width(), h = storedSize.height();
-    const QPoint a = uprightPoint(stored.left(), stored.top(), w, h, orientation);
-    const QPoint b = uprightPoint(stored.right(), stored.bottom(), w, h, orientation);
-    return QRect(QPoint(std::min(a.x(), b.x()), std::min(a.y(), b.y())),
-                 QPoint(std::max(a.x(), b.x()), std::max(a.y(), b.y())));
-}
-
-QRect FaithfulJpegWriter::toStored(const QRect &upright, int orientation, const QSize &storedSize)
-{
-    if (upright.isEmpty())
-        return {};
-    const QSize uprightSize = turned(orientation) ? storedSize.transposed() : storedSize;
-    return toUpright(upright, inverseOrientation(orientation), uprightSize);
 }
 
 QString FaithfulJpegWriter::fallbackMessage(const QString &path, const QString &reason)

@@ -67,11 +67,6 @@ public:
     // want to show it.
     static QRect alignedArea(const QByteArray &source, const QRect &stored);
 
-    // Maps a rectangle between the stored picture (of storedSize) and the
-    // upright one for an orientation tag.
-    static QRect toUpright(const QRect &stored, int orientation, const QSize &storedSize);
-    static QRect toStored(const QRect &upright, int orientation, const QSize &storedSize);
-
     // The line a user reads when a faithful copy of path fell back.
     static QString fallbackMessage(const QString &path, const QString &reason);
 };

@@ -1,6 +1,7 @@
 #include "TestPictures.h"
 
 #include "photo/FaithfulJpegWriter.h"
+#include "photo/Orientation.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -248,9 +249,9 @@ TEST(FaithfulJpegWriterTest, KeepsEveryBlockOutsideTheSignatureAndTheTables)
         ASSERT_TRUE(r.ok()) << r.error.toStdString() << r.fallback.toStdString();
 
         const QRect stored = FaithfulJpegWriter::alignedArea(
-            source, FaithfulJpegWriter::toStored(c.signature, c.orientation, c.size));
+            source, Orientation(c.orientation).toStored(c.signature, c.size));
         // The signer was handed that same area, turned upright.
-        EXPECT_EQ(asked, FaithfulJpegWriter::toUpright(stored, c.orientation, c.size));
+        EXPECT_EQ(asked, Orientation(c.orientation).toUpright(stored, c.size));
         EXPECT_TRUE(asked.contains(c.signature.intersected(
             QRect(QPoint(), c.orientation >= 5 ? c.size.transposed() : c.size))));
 
