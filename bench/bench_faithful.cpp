@@ -82,7 +82,7 @@ int runMode(const QString &mode, const QString &dir)
     timer.start();
     for (int i = 1; i <= Count; ++i) {
         if (mode == QStringLiteral("faithful")) {
-            const FaithfulJpegWriter::Result r =
+            const FaithfulSigning::Copy r =
                 FaithfulSigning::save(source(dir, i), out, settings);
             if (!r.ok()) {
                 std::fprintf(stderr, "%s%s\n", qPrintable(r.error), qPrintable(r.fallback));

@@ -1,6 +1,7 @@
 #include "photo/PictureLoader.h"
 
 #include "photo/JpegSegments.h"
+#include "photo/Orientation.h"
 #include "photo/PixelBuffer.h"
 
 #include <QBuffer>
@@ -510,25 +511,5 @@ PictureLoader::Result PictureLoader::loadReduced(const QString &path, QSize atLe
 
 QImage PictureLoader::upright(QImage stored, int orientation)
 {
-    // Exif numbers each way of storing the picture by where its first row
-    // and column belong: mirror first, then a quarter turn clockwise.
-    const QTransform quarterTurn = QTransform().rotate(90);
-    switch (orientation) {
-    case 2:
-        return std::move(stored).mirrored(true, false);
-    case 3:
-        return std::move(stored).mirrored(true, true);
-    case 4:
-        return std::move(stored).mirrored(false, true);
-    case 5:
-        return std::move(stored).mirrored(false, true).transformed(quarterTurn);
-    case 6:
-        return stored.transformed(quarterTurn);
-    case 7:
-        return std::move(stored).mirrored(true, false).transformed(quarterTurn);
-    case 8:
-        return stored.transformed(QTransform().rotate(270));
-    default:
-        return stored;
-    }
+    return Orientation(orientation).upright(std::move(stored));
 }

@@ -329,7 +329,7 @@ void BatchSigner::work(Shared &shared)
             bool copied = false;
             if (opt.faithful) {
                 bool whole = true;
-                const FaithfulJpegWriter::Result r = FaithfulSigning::save(
+                const FaithfulSigning::Copy r = FaithfulSigning::save(
                     item.source, item.output, opt.settings, opt.metadata, opt.placement, &whole);
                 if (r.fallback.isEmpty()) {
                     copied = true;
@@ -350,7 +350,7 @@ void BatchSigner::work(Shared &shared)
                     if (r.ok() && opt.keepLastPicture && i == count - 1)
                         keep = PictureLoader::load(item.source).image;
                 } else {
-                    result.note = FaithfulJpegWriter::fallbackMessage(item.source, r.fallback);
+                    result.note = FaithfulSigning::fallbackMessage(item.source, r.fallback);
                 }
             }
             PictureLoader::Result loaded;

@@ -167,10 +167,10 @@ void SavePreviewDialog::openFaithful(const QImage &signedPicture, const PhotoMet
                                      const FaithfulSource &source)
 {
     openPicture(signedPicture, metadata);
-    const FaithfulJpegWriter::Result r =
+    const FaithfulSigning::Copy r =
         FaithfulSigning::save(source.path, tempFilePath(), source.settings, source.choice);
     if (!r.fallback.isEmpty()) {
-        emit faithfulFallback(FaithfulJpegWriter::fallbackMessage(source.path, r.fallback));
+        emit faithfulFallback(FaithfulSigning::fallbackMessage(source.path, r.fallback));
         return;
     }
     QString error = r.error;
@@ -265,7 +265,7 @@ void SavePreviewDialog::save()
     Problem warning;
     QString error;
     if (m_faithful) {
-        const FaithfulJpegWriter::Result r =
+        const FaithfulSigning::Copy r =
             FaithfulSigning::save(m_faithful->path, path, m_faithful->settings, m_faithful->choice);
         // The source was checked when the dialog opened; should it have
         // changed since, the copy is coded afresh as on screen.
