@@ -2,9 +2,15 @@
 // does: one file after another through loadInto(), keeping the last picture
 // for reuse, then the metadata read and the segments the writer would add.
 // A quarter of the inputs also go through the save preview's reduced decode,
-// another quarter through the in-memory decode, which must agree.
+// another quarter through the in-memory decode, which must agree. Every
+// input also goes through the header reader and the segment walker; a JPEG
+// the loader takes goes through the faithful writer, whose every accepted
+// copy must decode under libjpeg without a warning, at the source's size.
 
+#include "photo/FaithfulJpegWriter.h"
+#include "photo/JpegSegments.h"
 #include "photo/PhotoMetadata.h"
+#include "photo/PictureHeader.h"
 #include "photo/PictureLoader.h"
 
 #include <QByteArray>
@@ -12,9 +18,13 @@
 #include <QFile>
 #include <QGuiApplication>
 
+#include <csetjmp>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <jpeglib.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -40,6 +50,80 @@ void checkResult(const PictureLoader::Result &r)
     check(r.orientation >= 1 && r.orientation <= 8);
 }
 
+// The walker never hands out a payload outside the data, and ends once.
+void walkSegments(const uchar *data, qint64 size)
+{
+    JpegSegments walker(data, size);
+    JpegSegments::Segment s;
+    while (walker.next(s))
+        check(s.offset >= 0 && s.payloadSize >= 0 && s.payload >= data &&
+              s.payload + s.payloadSize <= data + size);
+    check(walker.end() != JpegSegments::End::None && !walker.next(s));
+    check(walker.position() >= 0 && walker.position() <= size);
+}
+
+struct QuietErrors
+{
+    jpeg_error_mgr pub;
+    std::jmp_buf jump;
+};
+
+// libjpeg's view of a copy: true when it decodes whole, with no warning, at
+// the given stored size.
+bool decodesCleanly(const QByteArray &bytes, int width, int height)
+{
+    jpeg_decompress_struct in{};
+    QuietErrors errors{};
+    in.err = jpeg_std_error(&errors.pub);
+    errors.pub.error_exit = [](j_common_ptr c) {
+        std::longjmp(reinterpret_cast<QuietErrors *>(c->err)->jump, 1);
+    };
+    errors.pub.output_message = [](j_common_ptr) {};
+    std::vector<JSAMPLE> row; // before the jump point, so a jump back frees it
+    if (setjmp(errors.jump)) {
+        jpeg_destroy_decompress(&in);
+        return false;
+    }
+    jpeg_create_decompress(&in);
+    jpeg_mem_src(&in, reinterpret_cast<const unsigned char *>(bytes.constData()),
+                 static_cast<unsigned long>(bytes.size()));
+    jpeg_read_header(&in, TRUE);
+    jpeg_start_decompress(&in);
+    row.resize(size_t(in.output_width) * in.output_components);
+    while (in.output_scanline < in.output_height) {
+        JSAMPROW rows[] = {row.data()};
+        jpeg_read_scanlines(&in, rows, 1);
+    }
+    jpeg_finish_decompress(&in);
+    const bool clean = errors.pub.num_warnings == 0 && int(in.image_width) == width &&
+                       int(in.image_height) == height;
+    jpeg_destroy_decompress(&in);
+    return clean;
+}
+
+void faithfulCopy(const QByteArray &source, const QString &name, int orientation,
+                  const PhotoMetadata &metadata)
+{
+    const auto *data = reinterpret_cast<const uchar *>(source.constData());
+    int width = 0, height = 0;
+    if (!JpegSegments::frameSize(data, source.size(), &width, &height))
+        return;
+    FaithfulJpegWriter::Signer signer;
+    signer.area = [](const QSize &upright) {
+        return QRect(upright.width() / 4, upright.height() / 3, upright.width() / 3 + 1, 9)
+            .intersected(QRect(QPoint(), upright));
+    };
+    signer.sign = [](QImage &pixels, const QRect &) {
+        pixels.fill(Qt::magenta);
+        return true;
+    };
+    const FaithfulJpegWriter::Result copy =
+        FaithfulJpegWriter().encode(source, name, orientation, signer, &metadata);
+    if (!copy.outcome.ok() || copy.outcome.note)
+        return;
+    check(decodesCleanly(copy.bytes, width, height));
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
@@ -63,6 +147,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             std::abort();
         file.write(reinterpret_cast<const char *>(data), qint64(size));
     }
+    const QSize header = PictureHeader::size(path);
+    check(!header.isValid() || (header.width() >= 0 && header.height() >= 0));
+    walkSegments(data, qint64(size));
     PictureLoader::Result r = PictureLoader::loadInto(path, std::move(reuse), FuzzPixelBudget);
     checkResult(r);
     if (size % 4 == 1) {
@@ -75,9 +162,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (r.ok()) {
         const PhotoMetadata metadata = PhotoMetadata::fromBytes(
             reinterpret_cast<const char *>(data), qint64(size), path, r.image.colorSpace());
-        QString warning;
-        metadata.chosen({}).segments(r.image.size(), &warning);
+        Problem leftOut;
+        metadata.chosen({}).segments(r.image.size(), &leftOut);
         metadata.chosen({false, true, QStringLiteral("© Lia")}).segments(r.image.size());
+        if (size % 2 == 0 && JpegSegments::isJpeg(data, qint64(size)))
+            faithfulCopy(QByteArray(reinterpret_cast<const char *>(data), qsizetype(size)), path,
+                         r.orientation, metadata);
         reuse = std::move(r.image);
     }
     if (size % 4 == 0)

@@ -6,6 +6,7 @@
 #include "signing/PictureListing.h"
 #include "signing/SignatureStore.h"
 #include "texts/BatchSummary.h"
+#include "texts/ProblemText.h"
 
 #include <QCommandLineParser>
 #include <QDir>

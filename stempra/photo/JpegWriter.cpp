@@ -62,8 +62,7 @@ Outcome JpegWriter::write(const AtomicSave::Folder *folder, const QString &name,
 {
     using Code = Problem::Code;
     Outcome outcome;
-    if (!metadata.warning().isEmpty())
-        outcome.warning = Problem(Code::MetadataDamaged, metadata.name());
+    outcome.warning = metadata.warning();
     const auto failed = [&](Code code) {
         outcome.error = Problem(code, path);
         return outcome;
@@ -101,11 +100,11 @@ Outcome JpegWriter::write(const AtomicSave::Folder *folder, const QString &name,
     QByteArray segments;
     qint64 insertAt = 0;
     if (!metadata.isEmpty()) {
-        QString left;
+        Problem left;
         segments = metadata.segments(source->size(), &left);
         insertAt = PhotoMetadata::insertionPoint(bytes, qint64(size));
-        if (!left.isEmpty() && !outcome.warning)
-            outcome.warning = Problem(Code::MetadataPartlyKept, metadata.name());
+        if (left && !outcome.warning)
+            outcome.warning = left;
     }
     const std::initializer_list<QByteArrayView> pieces = {
         QByteArrayView(bytes, insertAt),

@@ -27,38 +27,30 @@ namespace {
 
 const QString SignName = QStringLiteral("sign");
 
-QString shown(const QString &path)
-{
-    return QDir::toNativeSeparators(PictureListing::shown(path));
-}
-
 QString parentOf(const QString &path)
 {
     const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
     return slash <= 0 ? QStringLiteral(".") : path.left(slash);
 }
 
-// Why a folder on the way to the copies cannot hold them; "" once it exists.
+// Why a folder on the way to the copies cannot hold them; none once it exists.
 // Links are refused where they were not named by the user: a link planted in
 // the output tree would send the copies, even over the photographs, wherever
 // it points.
-QString makeFolder(const QString &path, bool mayBeLink)
+Problem makeFolder(const QString &path, bool mayBeLink)
 {
     const QByteArray bytes = QFile::encodeName(path);
     struct stat st;
     if (lstat(bytes.constData(), &st) == 0) {
         if (S_ISLNK(st.st_mode) && !mayBeLink)
-            return QStringLiteral("\"%1\" è un collegamento simbolico: le copie non vi vengono "
-                                  "scritte.")
-                .arg(shown(path));
+            return Problem(Problem::Code::OutputFolderIsLink, path);
         if (S_ISDIR(st.st_mode) || (stat(bytes.constData(), &st) == 0 && S_ISDIR(st.st_mode)))
             return {};
-        return QStringLiteral("\"%1\" esiste ma non è una cartella.").arg(shown(path));
+        return Problem(Problem::Code::OutputFolderNotAFolder, path);
     }
     const bool made =
         mayBeLink ? QDir().mkpath(path) : (mkdir(bytes.constData(), 0777) == 0 || errno == EEXIST);
-    return made ? QString()
-                : QStringLiteral("Impossibile creare la cartella \"%1\".").arg(shown(path));
+    return made ? Problem() : Problem(Problem::Code::OutputFolderCannotCreate, path);
 }
 
 } // namespace
@@ -106,35 +98,34 @@ BatchSigner::~BatchSigner()
     joinWorkers();
 }
 
-QString BatchSigner::start(const QString &folder, const Options &options)
+Problem BatchSigner::start(const QString &folder, const Options &options)
 {
     if (m_running)
-        return QStringLiteral("Una firma di cartella è già in corso.");
+        return Problem(Problem::Code::BatchRunning);
     const bool defaultFolder = options.outputFolder.isEmpty();
     const QString output =
         defaultFolder ? PictureListing::joined(folder, SignName) : options.outputFolder;
     QList<PictureListing::Item> items;
-    QString error;
+    Problem error;
     if (!PictureListing::listFolder(folder, output, options.choice, &items, &error))
         return error;
     if (items.isEmpty())
-        return QStringLiteral("La cartella \"%1\" non contiene immagini da firmare.")
-            .arg(shown(folder));
+        return Problem(Problem::Code::FolderHasNoPictures, folder);
     m_outputFolder = output;
     return begin(items, options, defaultFolder);
 }
 
-QString BatchSigner::start(const QList<PictureListing::Item> &items, const Options &options)
+Problem BatchSigner::start(const QList<PictureListing::Item> &items, const Options &options)
 {
     if (m_running)
-        return QStringLiteral("Una firma di cartella è già in corso.");
+        return Problem(Problem::Code::BatchRunning);
     if (items.isEmpty())
-        return QStringLiteral("Nessuna immagine da firmare.");
+        return Problem(Problem::Code::NothingToSign);
     m_outputFolder = options.outputFolder;
     return begin(items, options, false);
 }
 
-QString BatchSigner::begin(const QList<PictureListing::Item> &items, const Options &options,
+Problem BatchSigner::begin(const QList<PictureListing::Item> &items, const Options &options,
                            bool defaultFolder)
 {
     joinWorkers();
@@ -143,16 +134,14 @@ QString BatchSigner::begin(const QList<PictureListing::Item> &items, const Optio
     m_names.clear();
     for (const PictureListing::Item &item : m_items)
         m_names << item.name;
-    m_outputProblem.clear();
+    m_outputProblem = Problem();
     prepareOutputFolders(defaultFolder);
     m_results.assign(size_t(m_items.size()), Result());
-    m_folderNote.clear();
+    m_folderNote = Problem();
     if (options.faithful) {
-        if (const QString reason = FaithfulSigning::settingsReason(options.settings);
-            !reason.isEmpty()) {
-            m_folderNote = QStringLiteral("Copia fedele non possibile: %1; le immagini sono "
-                                          "salvate con la codifica normale.")
-                               .arg(reason);
+        // Said once for the whole batch, so it names no file.
+        if (Problem reason = FaithfulSigning::settingsReason(options.settings)) {
+            m_folderNote = std::move(reason);
             m_options.faithful = false;
         }
     }
@@ -189,14 +178,13 @@ void BatchSigner::prepareOutputFolders(bool defaultFolder)
     // to sign gets no "sign". Each is opened once and the copies written
     // into it by name, so a folder swapped for a link while the batch runs
     // cannot send them elsewhere.
-    QHash<QString, QString> problems;
+    QHash<QString, Problem> problems;
     QHash<QString, int> opened;
     m_folders.clear();
     m_folderOf.assign(size_t(m_items.size()), -1);
     const auto open = [&](const QString &path, AtomicSave::Folder folder) {
         if (!folder.isValid()) {
-            problems.insert(
-                path, QStringLiteral("Impossibile creare la cartella \"%1\".").arg(shown(path)));
+            problems.insert(path, Problem(Problem::Code::OutputFolderCannotCreate, path));
             return;
         }
         opened.insert(path, int(m_folders.size()));
@@ -209,19 +197,19 @@ void BatchSigner::prepareOutputFolders(bool defaultFolder)
         base.chop(1);
     for (qsizetype index = 0; index < m_items.size(); ++index) {
         PictureListing::Item &item = m_items[index];
-        if (!item.problem.isEmpty() || item.outputMayBeLink)
+        if (item.problem || item.outputMayBeLink)
             continue;
         const QString folder = parentOf(item.output);
         if (!problems.contains(folder)) {
-            QString problem;
+            Problem problem;
             if (!problems.contains(root)) {
                 problems.insert(root, makeFolder(root, !defaultFolder));
-                if (problems.value(root).isEmpty())
+                if (!problems.value(root))
                     open(base, AtomicSave::Folder(root, !defaultFolder));
                 m_outputProblem = problems.value(root);
             }
             problem = problems.value(root);
-            if (problem.isEmpty() && folder != base && folder.startsWith(base + QLatin1Char('/'))) {
+            if (!problem && folder != base && folder.startsWith(base + QLatin1Char('/'))) {
                 // The mirrored sub-folders, one level at a time.
                 QString path = base;
                 for (const QString &part :
@@ -230,19 +218,19 @@ void BatchSigner::prepareOutputFolders(bool defaultFolder)
                     path += QLatin1Char('/') + part;
                     if (!problems.contains(path)) {
                         problems.insert(path, makeFolder(path, false));
-                        if (problems.value(path).isEmpty())
+                        if (!problems.value(path))
                             open(path,
                                  m_folders.at(size_t(opened.value(parent)))->sub(part, false));
                     }
                     problem = problems.value(path);
-                    if (!problem.isEmpty())
+                    if (problem)
                         break;
                 }
             }
             problems.insert(folder, problem);
         }
         item.problem = problems.value(folder);
-        if (item.problem.isEmpty())
+        if (!item.problem)
             m_folderOf[size_t(index)] = opened.value(folder, -1);
     }
 }
@@ -287,9 +275,9 @@ void BatchSigner::work(Shared &shared)
         QImage preview;
         QImage keep;
         bool exists = false;
-        if (!item.problem.isEmpty()) {
+        if (item.problem) {
             result.status = Status::Failed;
-            result.reason = item.problem;
+            result.problem = item.problem;
         } else if (result.problem = atOutput(i, &exists); result.problem) {
             result.status = Status::Failed;
         } else if (exists && opt.skipExisting) {
@@ -413,8 +401,7 @@ QList<BatchSigner::Failure> BatchSigner::failures() const
     QList<Failure> list;
     for (size_t i = 0; i < m_results.size(); ++i)
         if (m_results[i].status == Status::Failed)
-            list << Failure{int(i), PictureListing::shown(m_names.at(int(i))), m_results[i].reason,
-                            m_results[i].problem};
+            list << Failure{int(i), PictureListing::shown(m_names.at(int(i))), m_results[i].problem};
     return list;
 }
 
@@ -423,19 +410,18 @@ QList<BatchSigner::Failure> BatchSigner::warnings() const
     QList<Failure> list;
     for (size_t i = 0; i < m_results.size(); ++i)
         if ((m_results[i].status == Status::Signed || m_results[i].status == Status::Clipped) &&
-            (!m_results[i].warning.isEmpty() || m_results[i].warningProblem))
-            list << Failure{int(i), PictureListing::shown(m_names.at(int(i))), m_results[i].warning,
-                            m_results[i].warningProblem};
+            m_results[i].warning)
+            list << Failure{int(i), PictureListing::shown(m_names.at(int(i))), m_results[i].warning};
     return list;
 }
 
-QStringList BatchSigner::notes() const
+QList<Problem> BatchSigner::notes() const
 {
-    QStringList list;
-    if (!m_folderNote.isEmpty())
+    QList<Problem> list;
+    if (m_folderNote)
         list << m_folderNote;
     for (const Result &r : m_results)
-        if (!r.note.isEmpty())
+        if (r.note)
             list << r.note;
     return list;
 }
@@ -445,7 +431,6 @@ QList<BatchSigner::Failure> BatchSigner::clipped() const
     QList<Failure> list;
     for (size_t i = 0; i < m_results.size(); ++i)
         if (m_results[i].status == Status::Clipped)
-            list << Failure{int(i), PictureListing::shown(m_names.at(int(i))), m_results[i].reason,
-                            m_results[i].problem};
+            list << Failure{int(i), PictureListing::shown(m_names.at(int(i))), m_results[i].problem};
     return list;
 }

@@ -15,6 +15,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <thread>
@@ -41,8 +42,7 @@ public:
     {
         int index = -1;
         QString fileName;
-        QString reason; // Italian, for the user
-        Problem problem; // or why, when reason is empty
+        Problem problem;
     };
 
     struct Options
@@ -78,12 +78,12 @@ public:
     explicit BatchSigner(QObject *parent = nullptr);
     ~BatchSigner() override;
 
-    // Lists the folder and starts signing. Returns "" when the batch
-    // started, otherwise an Italian message (a folder that cannot be read or
-    // holds no picture); nothing is written in that case.
-    QString start(const QString &folder, const Options &options);
+    // Lists the folder and starts signing. Returns no problem when the batch
+    // started, otherwise why not (a folder that cannot be read or holds no
+    // picture); nothing is written in that case.
+    Problem start(const QString &folder, const Options &options);
     // Starts signing the given items (never empty), each into its output.
-    QString start(const QList<PictureListing::Item> &items, const Options &options);
+    Problem start(const QList<PictureListing::Item> &items, const Options &options);
 
     // Runs the event loop until the batch has finished.
     void waitForFinished();
@@ -102,9 +102,7 @@ public:
     const QList<PictureListing::Item> &items() const { return m_items; }
     int fileCount() const { return int(m_names.size()); }
     Status status(int index) const { return m_results.at(size_t(index)).status; }
-    // Why the file failed or was not written whole: a Problem, or an Italian
-    // sentence for what has no Problem yet.
-    QString reason(int index) const { return m_results.at(size_t(index)).reason; }
+    // Why the file failed, was skipped or was not written whole.
     Problem problem(int index) const { return m_results.at(size_t(index)).problem; }
     qint64 milliseconds(int index) const { return m_results.at(size_t(index)).ms; }
     // Files handled, in file order without a gap.
@@ -113,16 +111,16 @@ public:
     int writtenCount() const { return count(Status::Signed) + count(Status::Clipped); }
     int count(Status status) const;
     // A problem of the output folder itself, said before each file's.
-    QString outputProblem() const { return m_outputProblem; }
+    Problem outputProblem() const { return m_outputProblem; }
     // In file order.
     QList<Failure> failures() const;
     QList<Failure> clipped() const;
     // Written copies whose source metadata could not all be kept.
     QList<Failure> warnings() const;
     // Why pictures were written the normal way when faithful copies were
-    // asked for, one Italian line each, in file order; a reason that holds
-    // for the whole folder comes once, first.
-    QStringList notes() const;
+    // asked for, in file order; a reason that holds for the whole folder
+    // comes once, first, naming no file.
+    QList<Problem> notes() const;
     bool succeeded() const
     {
         return !m_running && m_nextToReport == fileCount() && failures().isEmpty() &&
@@ -146,7 +144,7 @@ signals:
 private:
     struct Shared;
     using Result = PictureSigning::Result;
-    QString begin(const QList<PictureListing::Item> &items, const Options &options,
+    Problem begin(const QList<PictureListing::Item> &items, const Options &options,
                   bool defaultFolder);
     void prepareOutputFolders(bool defaultFolder);
     void work(Shared &shared);
@@ -158,7 +156,7 @@ private:
     QString m_outputFolder;
     QList<PictureListing::Item> m_items;
     QStringList m_names;
-    QString m_outputProblem;
+    Problem m_outputProblem;
     Options m_options;
     bool m_running = false;
     bool m_stopRequested = false;
@@ -168,7 +166,7 @@ private:
     std::vector<Result> m_results;
     std::vector<std::shared_ptr<const AtomicSave::Folder>> m_folders;
     std::vector<int> m_folderOf;
-    QString m_folderNote;
+    Problem m_folderNote;
     std::vector<char> m_done;
     int m_nextToReport = 0;
     QImage m_lastPicture;

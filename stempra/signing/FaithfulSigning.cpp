@@ -1,6 +1,6 @@
 #include "signing/FaithfulSigning.h"
 
-#include "photo/JpegMarkers.h"
+#include "photo/JpegSegments.h"
 #include "photo/PictureLoader.h"
 #include "render/Compositor.h"
 
@@ -12,10 +12,10 @@
 
 namespace FaithfulSigning {
 
-QString settingsReason(const SignatureSettings &settings)
+Problem settingsReason(const SignatureSettings &settings, const QString &file)
 {
     if (settings.frameOn)
-        return QStringLiteral("la cornice cambia tutti i pixel della foto");
+        return Problem(Problem::Code::FaithfulFrame, file);
     return {};
 }
 
@@ -47,13 +47,13 @@ FaithfulJpegWriter::Result encodeBytes(const QByteArray &bytes, const QString &n
                                        const MetadataChoice &choice,
                                        const std::optional<Placement> &placement, bool *whole)
 {
-    if (const QString reason = settingsReason(settings); !reason.isEmpty()) {
+    if (Problem reason = settingsReason(settings, name)) {
         FaithfulJpegWriter::Result refusal;
-        refusal.fallback = reason;
+        refusal.outcome.note = std::move(reason);
         return refusal;
     }
     const auto *data = reinterpret_cast<const uchar *>(bytes.constData());
-    const int orientation = JpegMarkers::exifOrientation(data, bytes.size());
+    const int orientation = JpegSegments::exifOrientation(data, bytes.size());
     const PhotoMetadata metadata =
         PhotoMetadata::fromBytes(bytes.constData(), bytes.size(), name).chosen(choice);
     return FaithfulJpegWriter().encode(bytes, name, orientation, signer(settings, placement, whole),
@@ -74,22 +74,24 @@ Saved save(const QString &source, const QString &target, const SignatureSettings
 {
     Saved saved;
     if (target.isEmpty()) {
-        saved.writeError = Problem(Problem::Code::SaveNoName);
+        saved.outcome.error = Problem(Problem::Code::SaveNoName);
         return saved;
     }
-    if (const QString reason = settingsReason(settings); !reason.isEmpty()) {
-        saved.coded.fallback = reason;
+    if (Problem reason = settingsReason(settings, source)) {
+        saved.outcome.note = std::move(reason);
         return saved;
     }
     QByteArray bytes;
-    if (QString error = PictureLoader::readBytes(source, bytes); !error.isEmpty()) {
-        saved.coded.error = std::move(error);
+    if (Problem error = PictureLoader::readBytes(source, bytes)) {
+        saved.outcome.error = std::move(error);
         return saved;
     }
-    saved.coded = encodeBytes(bytes, source, settings, choice, placement, whole);
+    FaithfulJpegWriter::Result coded =
+        encodeBytes(bytes, source, settings, choice, placement, whole);
     bytes = QByteArray();
-    if (saved.coded.ok())
-        saved.writeError = write(std::exchange(saved.coded.bytes, QByteArray()), target);
+    saved.outcome = coded.outcome;
+    if (saved.written())
+        saved.outcome.error = write(std::exchange(coded.bytes, QByteArray()), target);
     return saved;
 }
 

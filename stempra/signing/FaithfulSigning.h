@@ -12,13 +12,13 @@
 
 // Signed copies of JPEG photographs that keep the source photo's coded blocks
 // wherever the signature is not (see FaithfulJpegWriter). A copy that cannot
-// be faithful comes back with Result::fallback set and nothing written; the
-// caller then signs and writes it the normal way and says why.
+// be faithful comes back with a note and nothing written; the caller then
+// signs and writes it the normal way and says why.
 namespace FaithfulSigning {
 
-// Why these settings rule out a faithful copy (the frame changes every
-// pixel); empty when they do not.
-QString settingsReason(const SignatureSettings &settings);
+// FaithfulFrame when these settings rule out a faithful copy (the frame
+// changes every pixel), naming file; none when they do not.
+Problem settingsReason(const SignatureSettings &settings, const QString &file = QString());
 
 // Puts the signature of settings on a part of the upright picture; with a
 // placement, where the placement puts it on a picture of that size.
@@ -26,11 +26,10 @@ FaithfulJpegWriter::Signer signer(const SignatureSettings &settings,
                                   const std::optional<Placement> &placement = {},
                                   bool *whole = nullptr);
 
-// The signed copy of the photograph whose file holds bytes, in
-// Result::bytes, with the source's metadata as the user chose; the
-// orientation tag stays the source's, since the pixels keep their turn. name
-// stands for the file. *whole, when given, tells whether the signature shows
-// whole on the picture.
+// The signed copy of the photograph whose file holds bytes, with the
+// source's metadata as the user chose; the orientation tag stays the
+// source's, since the pixels keep their turn. name stands for the file.
+// *whole, when given, tells whether the signature shows whole.
 FaithfulJpegWriter::Result encodeBytes(const QByteArray &bytes, const QString &name,
                                        const SignatureSettings &settings,
                                        const MetadataChoice &choice = {},
@@ -44,9 +43,8 @@ Problem write(const QByteArray &bytes, const QString &target,
 // How a save went: reading and coding as the writer tells it, then writing.
 struct Saved
 {
-    FaithfulJpegWriter::Result coded; // without bytes
-    Problem writeError;
-    bool ok() const { return coded.ok() && !writeError; }
+    Outcome outcome; // error, the metadata's warning, or the note of a fallback
+    bool written() const { return outcome.ok() && !outcome.note; }
 };
 
 // The signed copy of source written to target, atomically. *whole, when

@@ -35,19 +35,10 @@ bool endsWithNoCase(const QByteArray &name, const char *suffix)
     return name.size() > s.size() && name.right(s.size()).toLower() == s;
 }
 
-QString quoted(const QString &path)
-{
-    return QDir::toNativeSeparators(PictureListing::shown(path));
-}
-
-QString undecodableProblem(const QString &path)
-{
-    return QStringLiteral("Il nome del file \"%1\" non è UTF-8 valido: il file non viene letto.")
-        .arg(quoted(path));
-}
+using Code = Problem::Code;
 
 // Why path (bytes) cannot be read as a picture, from stat's answer.
-QString problemFor(const QByteArray &path, const QString &shown, quint64 *device, quint64 *inode)
+Problem problemFor(const QByteArray &path, const QString &shown, quint64 *device, quint64 *inode)
 {
     struct stat st;
     if (stat(path.constData(), &st) != 0) {
@@ -55,24 +46,20 @@ QString problemFor(const QByteArray &path, const QString &shown, quint64 *device
         struct stat link;
         const bool isLink = lstat(path.constData(), &link) == 0 && S_ISLNK(link.st_mode);
         if (error == ELOOP)
-            return QStringLiteral("Il file \"%1\" è un collegamento simbolico circolare.")
-                .arg(quoted(shown));
+            return Problem(Code::LinkLoop, shown);
         if (error == ENOENT && isLink)
-            return QStringLiteral("Il file \"%1\" è un collegamento simbolico interrotto.")
-                .arg(quoted(shown));
+            return Problem(Code::LinkBroken, shown);
         if (error == ENOENT || error == ENOTDIR)
-            return QStringLiteral("Il file \"%1\" non esiste.").arg(quoted(shown));
+            return Problem(Code::FileMissing, shown);
         if (error == EACCES)
-            return QStringLiteral("Accesso negato al file \"%1\".").arg(quoted(shown));
-        return QStringLiteral("Impossibile leggere il file \"%1\".").arg(quoted(shown));
+            return Problem(Code::AccessDenied, shown);
+        return Problem(Code::ReadFailed, shown);
     }
     if (S_ISDIR(st.st_mode))
-        return QStringLiteral("\"%1\" è una cartella, non un'immagine.").arg(quoted(shown));
+        return Problem(Code::IsAFolder, shown);
     // Opening a FIFO would wait for a writer; a device may never end.
     if (!S_ISREG(st.st_mode))
-        return QStringLiteral("\"%1\" non è un file normale (dispositivo, FIFO o socket): non "
-                              "viene letto.")
-            .arg(quoted(shown));
+        return Problem(Code::NotARegularFile, shown);
     *device = quint64(st.st_dev);
     *inode = quint64(st.st_ino);
     return {};
@@ -136,8 +123,7 @@ void Walk::folder(const QByteArray &path, const QString &shown, const QString &r
         PictureListing::Item item;
         item.source = shown;
         item.name = relative;
-        item.problem = QStringLiteral("Impossibile leggere il contenuto della cartella \"%1\".")
-                           .arg(quoted(shown));
+        item.problem = Problem(Code::FolderUnreadable, shown);
         *items << item;
         return;
     }
@@ -170,7 +156,7 @@ void Walk::folder(const QByteArray &path, const QString &shown, const QString &r
         item.output = PictureListing::joined(outputFolder, item.name);
         item.problem =
             PictureListing::isUndecodable(f.name)
-                ? undecodableProblem(item.source)
+                ? Problem(Code::NameNotUtf8, item.source)
                 : problemFor(path + '/' + f.bytes, item.source, &item.device, &item.inode);
         *items << item;
     }
@@ -182,9 +168,7 @@ void Walk::folder(const QByteArray &path, const QString &shown, const QString &r
             PictureListing::Item item;
             item.source = sub;
             item.name = subRelative;
-            item.problem = QStringLiteral("Il nome della cartella \"%1\" non è UTF-8 valido: la "
-                                          "cartella non viene letta.")
-                               .arg(quoted(sub));
+            item.problem = Problem(Code::FolderNameNotUtf8, sub);
             *items << item;
             continue;
         }
@@ -228,23 +212,22 @@ QString PictureListing::shown(const QString &name)
     return text.remove(QChar(Mark));
 }
 
-QString PictureListing::problemWith(const QString &path, quint64 *device, quint64 *inode)
+Problem PictureListing::problemWith(const QString &path, quint64 *device, quint64 *inode)
 {
     if (isUndecodable(path))
-        return undecodableProblem(path);
+        return Problem(Code::NameNotUtf8, path);
     return problemFor(QFile::encodeName(path), path, device, inode);
 }
 
 bool PictureListing::listFolder(const QString &folder, const QString &outputFolder,
-                                const Choice &choice, QList<Item> *items, QString *error)
+                                const Choice &choice, QList<Item> *items, Problem *error)
 {
     const QByteArray path = QFile::encodeName(folder);
     struct stat st;
     if (folder.isEmpty() || isUndecodable(folder) || stat(path.constData(), &st) != 0 ||
         !S_ISDIR(st.st_mode) || access(path.constData(), R_OK | X_OK) != 0) {
         if (error)
-            *error = QStringLiteral("Impossibile leggere il contenuto della cartella \"%1\".")
-                         .arg(quoted(folder));
+            *error = Problem(Code::FolderUnreadable, folder);
         return false;
     }
     Walk walk;
@@ -286,7 +269,7 @@ QList<PictureListing::Item> PictureListing::fromPaths(const QStringList &paths,
         item.source = path;
         item.name = shown(path);
         if (isUndecodable(path)) {
-            item.problem = undecodableProblem(path);
+            item.problem = Problem(Code::NameNotUtf8, path);
             items << item;
             continue;
         }
@@ -295,12 +278,10 @@ QList<PictureListing::Item> PictureListing::fromPaths(const QStringList &paths,
                             !clean.startsWith(QStringLiteral("../"));
         item.output = joined(outputFolder, inside ? clean : QFileInfo(clean).fileName());
         item.problem = problemWith(path, &item.device, &item.inode);
-        if (item.problem.isEmpty()) {
+        if (!item.problem) {
             const QString key = QDir::cleanPath(item.output);
             if (firstForOutput.contains(key))
-                item.problem = QStringLiteral("La copia di \"%1\" avrebbe lo stesso nome di quella "
-                                              "di \"%2\": non viene scritta.")
-                                   .arg(quoted(path), quoted(firstForOutput.value(key)));
+                item.problem = Problem(Code::SameCopyName, path, {firstForOutput.value(key)});
             else
                 firstForOutput.insert(key, path);
         }

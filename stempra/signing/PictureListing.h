@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QList>
+#include "photo/Problem.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -16,8 +18,8 @@ public:
         QString source; // the picture to read
         QString output; // the copy to write
         QString name;   // as shown to the user: relative to the folder, or as given
-        // Why it cannot be signed; "" when it can.
-        QString problem;
+        // Why it cannot be signed; none when it can.
+        Problem problem;
         quint64 device = 0; // of the source, when it is a file
         quint64 inode = 0;
         // The copy may replace a link to a regular file (a name the user gave).
@@ -34,10 +36,10 @@ public:
     // case), sorted by name regardless of case; with recursive, each
     // sub-folder's follow, never the output folder nor a folder already
     // visited through a link. Every entry named like a picture that is not a
-    // readable file is listed with its problem. False with an Italian message
-    // when folder itself cannot be read.
+    // readable file is listed with its problem. False with the reason when
+    // folder itself cannot be read.
     static bool listFolder(const QString &folder, const QString &outputFolder, const Choice &choice,
-                           QList<Item> *items, QString *error);
+                           QList<Item> *items, Problem *error);
 
     // Named pictures (from the command line or a list), their copies in
     // outputFolder: a relative path keeps its sub-folders there, any other
@@ -55,9 +57,9 @@ public:
     // The name as shown to the user (without the mark).
     static QString shown(const QString &name);
 
-    // The reason a name given for a picture cannot be read as one; "" when
+    // The reason a name given for a picture cannot be read as one; none when
     // it is a regular file (device and inode then filled in).
-    static QString problemWith(const QString &path, quint64 *device, quint64 *inode);
+    static Problem problemWith(const QString &path, quint64 *device, quint64 *inode);
 
     static QString joined(const QString &folder, const QString &name);
 };

@@ -37,17 +37,17 @@ bool signFaithfully(const QString &source, const QString &output, const AtomicSa
     bool whole = true;
     FaithfulJpegWriter::Result coded = FaithfulSigning::encodeBytes(
         buffers.source, source, request.settings, request.metadata, request.placement, &whole);
-    if (!coded.fallback.isEmpty()) {
-        result.note = FaithfulJpegWriter::fallbackMessage(source, coded.fallback);
+    if (coded.outcome.note) {
+        result.note = coded.outcome.note;
         return false;
     }
-    result.read = coded.ok();
-    if (!coded.ok()) {
+    result.read = coded.outcome.ok();
+    if (!coded.outcome.ok()) {
         result.status = Status::Failed;
-        result.reason = coded.error;
+        result.problem = coded.outcome.error;
         return true;
     }
-    result.warning = coded.warning;
+    result.warning = coded.outcome.warning;
     const QByteArray bytes = std::exchange(coded.bytes, QByteArray());
     result.problem = FaithfulSigning::write(bytes, output, folder);
     if (result.problem) {
@@ -84,9 +84,9 @@ Result sign(const QString &source, const QString &output, const AtomicSave::Fold
     if (request.faithful) {
         // Read once: the same bytes serve the normal path should the copy
         // not be faithful.
-        if (QString error = PictureLoader::readBytes(source, buffers.source); !error.isEmpty()) {
+        if (Problem error = PictureLoader::readBytes(source, buffers.source)) {
             result.status = Status::Failed;
-            result.reason = std::move(error);
+            result.problem = std::move(error);
             releaseLargeSource(buffers.source);
             return result;
         }
@@ -107,9 +107,9 @@ Result sign(const QString &source, const QString &output, const AtomicSave::Fold
     result.read = loaded.ok();
     if (!result.read) {
         result.status = Status::Failed;
-        result.reason = loaded.error;
+        result.problem = loaded.error;
         // A picture that was never made is no note's concern.
-        result.note.clear();
+        result.note = Problem();
         // Whatever the loader left behind must not be written for the next file.
         buffers.picture = QImage();
         return result;
@@ -131,7 +131,7 @@ Result sign(const QString &source, const QString &output, const AtomicSave::Fold
     if (target->isNull() || !signInPlace(*target, settings)) {
         result.status = Status::Failed;
         result.problem = Problem(Problem::Code::NoMemoryToSign, source);
-        result.note.clear();
+        result.note = Problem();
         return result;
     }
     if (preview)
@@ -143,10 +143,10 @@ Result sign(const QString &source, const QString &output, const AtomicSave::Fold
                                                  *target, request.quality, metadata)
                                  : writer.save(*target, output, request.quality, metadata);
     result.problem = saved.error;
-    result.warningProblem = saved.warning;
+    result.warning = saved.warning;
     if (result.problem) {
         result.status = Status::Failed;
-        result.note.clear();
+        result.note = Problem();
     } else if (!signatureFitsWhole(target->size(), settings)) {
         result.status = Status::Clipped;
         result.problem = Problem(Problem::Code::Clipped, source);

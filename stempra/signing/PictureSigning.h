@@ -56,15 +56,12 @@ struct Buffers
 struct Result
 {
     Status status = Status::Pending;
-    // Why it failed or shows clipped: a Problem, or an Italian sentence for
-    // what has none yet.
-    QString reason;
+    // Why it failed, or that the signature shows clipped.
     Problem problem;
-    // About the metadata of a written copy, likewise.
-    QString warning;
-    Problem warningProblem;
+    // About the metadata of a written copy.
+    Problem warning;
     // Why a faithful copy was written the normal way; only for a copy written.
-    QString note;
+    Problem note;
     bool read = false; // the source could be read as a picture
     qint64 ms = 0;
 };

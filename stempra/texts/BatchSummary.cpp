@@ -4,10 +4,8 @@
 
 namespace {
 
-QString said(const Problem &problem, const QString &reason)
+QString said(const Problem &problem)
 {
-    if (!problem)
-        return reason;
     // These follow the file's name in a list, so they do not name it again.
     if (problem.code == Problem::Code::Clipped || problem.code == Problem::Code::CopyExists)
         return ProblemText::reason(problem);
@@ -18,12 +16,12 @@ QString said(const Problem &problem, const QString &reason)
 
 QString BatchSummary::reason(const BatchSigner::Failure &failure)
 {
-    return said(failure.problem, failure.reason);
+    return said(failure.problem);
 }
 
 QString BatchSummary::reason(const BatchSigner &signer, int index)
 {
-    return said(signer.problem(index), signer.reason(index));
+    return said(signer.problem(index));
 }
 
 QString BatchSummary::finalMessage(const BatchSigner &signer)
@@ -48,8 +46,8 @@ QString BatchSummary::finalMessage(const BatchSigner &signer)
             text += tr("\n... e altre %1.").arg(files.size() - BatchSigner::ListedFailures);
     };
     if (!failed.isEmpty()) {
-        if (!signer.outputProblem().isEmpty())
-            text += signer.outputProblem() + QStringLiteral("\n\n");
+        if (signer.outputProblem())
+            text += ProblemText::sentence(signer.outputProblem()) + QStringLiteral("\n\n");
         text += (failed.size() == 1
                      ? tr("Non è stato possibile firmare 1 immagine su %2:")
                      : tr("Non è stato possibile firmare %1 immagini su %2:").arg(failed.size()))
@@ -67,4 +65,12 @@ QString BatchSummary::finalMessage(const BatchSigner &signer)
         list(cut, true);
     }
     return text;
+}
+
+QStringList BatchSummary::notes(const BatchSigner &signer)
+{
+    QStringList lines;
+    for (const Problem &note : signer.notes())
+        lines << ProblemText::fallback(note);
+    return lines;
 }

@@ -17,4 +17,7 @@ public:
     // The message for the end of the batch: the success text when every
     // picture was written with its whole signature, otherwise what failed.
     static QString finalMessage(const BatchSigner &signer);
+    // Why pictures were written the normal way when faithful copies were
+    // asked for, one line each, in file order.
+    static QStringList notes(const BatchSigner &signer);
 };

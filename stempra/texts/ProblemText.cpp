@@ -117,7 +117,8 @@ QString ProblemText::sentence(const Problem &p)
     case Code::IsAFolder:
         return tr("\"%1\" è una cartella, non un'immagine.").arg(file);
     case Code::NotARegularFile:
-        return tr("\"%1\" non è un file normale.").arg(file);
+        return tr("\"%1\" non è un file normale (dispositivo, FIFO o socket): non viene letto.")
+            .arg(file);
     case Code::FolderUnreadable:
         return tr("Impossibile leggere il contenuto della cartella \"%1\".").arg(file);
     case Code::SameCopyName:

@@ -3,6 +3,7 @@
 #include "platform/Dialogs.h"
 #include "platform/SoundPlayer.h"
 #include "texts/BatchSummary.h"
+#include "texts/ProblemText.h"
 
 #include <QWidget>
 

@@ -110,13 +110,12 @@ protected:
 
     void SetUp() override { ASSERT_TRUE(TestPictures::writeFile(source, phonePhoto(icc))); }
 
-    // The file the save's warning names; "" without a warning.
-    QString sign(const PhotoMetadata &metadata)
+    Problem sign(const PhotoMetadata &metadata)
     {
         const Outcome outcome = JpegWriter().save(upright, output, 90, metadata);
         EXPECT_FALSE(outcome.error);
         EXPECT_EQ(QImage(output).size(), upright.size()) << "the file decodes";
-        return outcome.warning.file;
+        return outcome.warning;
     }
 };
 
@@ -125,7 +124,7 @@ protected:
 TEST_F(PhotoMetadataTest, SignedCopyKeepsTheSourceMetadataUprightAndWithoutThumbnail)
 {
     const PhotoMetadata metadata = PhotoMetadata::read(source);
-    EXPECT_EQ(sign(metadata), QString());
+    EXPECT_EQ(sign(metadata), Problem());
 
     const ReadBack r = readBack(output);
     EXPECT_EQ(r.exifText("Exif.Image.Make"), "Fotofonino");
@@ -240,9 +239,9 @@ TEST_F(PhotoMetadataTest, BrokenExifBlocksAreSurvived)
         QElapsedTimer timer;
         timer.start();
         const PhotoMetadata metadata = PhotoMetadata::read(source);
-        const QString warning = sign(metadata.chosen({false, false, QStringLiteral("Anna")}));
+        const Problem warning = sign(metadata.chosen({false, false, QStringLiteral("Anna")}));
         EXPECT_LT(timer.elapsed(), 2000);
-        EXPECT_TRUE(warning.contains(QStringLiteral("phone.jpg"))) << warning.toStdString();
+        EXPECT_EQ(warning, Problem(Problem::Code::MetadataDamaged, source));
         const ReadBack r = readBack(output);
         EXPECT_EQ(r.exifText("Exif.Image.Make"), c.make) << "what could be read is kept";
         EXPECT_EQ(r.exifText("Exif.Image.Copyright"), "Anna");

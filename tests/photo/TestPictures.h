@@ -1,14 +1,24 @@
 #pragma once
 
+#include "photo/Problem.h"
+
 #include <QByteArray>
 #include <QFile>
 #include <QImage>
 #include <QRandomGenerator>
 
 #include <cmath>
+#include <ostream>
 #include <turbojpeg.h>
 
 // Pictures and JPEG streams the platform tests make for themselves.
+// So that a failed comparison of reasons reads as one.
+inline void PrintTo(const Problem &p, std::ostream *os)
+{
+    *os << "code " << int(p.code) << " for \"" << p.file.toStdString() << "\" ("
+        << p.values.join(QLatin1Char(',')).toStdString() << ")";
+}
+
 namespace TestPictures {
 
 // Smooth gradients with a little noise, like a photograph's content.
