@@ -1,7 +1,7 @@
 #include "photo/CoefficientTranscoder.h"
 
 #include "photo/BlockTransform.h"
-#include "photo/JpegMarkers.h"
+#include "photo/JpegSegments.h"
 #include "photo/PictureLoader.h"
 
 #include <algorithm>
@@ -20,37 +20,21 @@ namespace {
 
 bool isJpeg(const QByteArray &source)
 {
-    return source.size() > 3 && uchar(source[0]) == 0xFF && uchar(source[1]) == 0xD8;
+    return JpegSegments::isJpeg(reinterpret_cast<const uchar *>(source.constData()), source.size());
 }
 
 // The frame marker's type and sample precision, for files libjpeg refuses
-// to read.
+// to read; -1 when there is no frame header in front of the first scan.
 int frameType(const QByteArray &source, int *precision)
 {
-    const auto *d = reinterpret_cast<const uchar *>(source.constData());
-    const qsizetype n = source.size();
-    qsizetype pos = 2;
-    while (pos + 3 < n) {
-        if (d[pos] != 0xFF) {
-            ++pos;
-            continue;
-        }
-        const uchar m = d[pos + 1];
-        if (m == 0xFF) {
-            ++pos;
-            continue;
-        }
+    JpegSegments walk(reinterpret_cast<const uchar *>(source.constData()), source.size());
+    JpegSegments::Segment s;
+    while (walk.next(s)) {
+        const uchar m = s.marker;
         if (m >= 0xC0 && m <= 0xCF && m != 0xC4 && m != 0xC8 && m != 0xCC) {
-            *precision = pos + 4 < n ? d[pos + 4] : 8;
+            *precision = s.payloadSize > 0 ? s.payload[0] : 8;
             return m;
         }
-        if (m == 0xDA || m == 0xD9)
-            return -1;
-        if (m == 0x01 || (m >= 0xD0 && m <= 0xD7)) {
-            pos += 2;
-            continue;
-        }
-        pos += 2 + ((qsizetype(d[pos + 2]) << 8) | d[pos + 3]);
     }
     return -1;
 }
@@ -172,8 +156,8 @@ Problem CoefficientTranscoder::readHeader()
     // A header can claim a huge picture over a few bytes of data; the
     // loader's check, before the blocks' memory is asked for.
     const auto *data = reinterpret_cast<const uchar *>(m_source.constData());
-    if (const qint64 least = JpegMarkers::leastScanBytes(data, m_source.size());
-        least > 0 && JpegMarkers::scanBytes(data, m_source.size()) < least)
+    if (const qint64 least = JpegSegments::leastScanBytes(data, m_source.size());
+        least > 0 && JpegSegments::scanBytes(data, m_source.size()) < least)
         return Code::FaithfulDamaged;
     return {};
 }

@@ -67,12 +67,11 @@ Outcome faithfulCopy(const QByteArray &source, int orientation,
     QByteArray segments;
     Problem warning;
     if (metadata) {
-        QString left;
+        Problem left;
         segments = metadata->segments(storedSize, &left, orientation);
-        if (!metadata->warning().isEmpty())
-            warning = Code::MetadataDamaged;
-        else if (!left.isEmpty())
-            warning = Code::MetadataPartlyKept;
+        warning = metadata->warning();
+        if (!warning)
+            warning = left;
     }
     t.chooseSegments(metadata ? &segments : nullptr);
     Outcome written = t.write(memory.output);
@@ -90,7 +89,8 @@ FaithfulJpegWriter::Result FaithfulJpegWriter::encode(const QByteArray &source, 
     ThreadMemory &memory = threadMemory();
     Result r;
     r.outcome = faithfulCopy(source, orientation, signer, metadata, memory);
-    for (Problem *p : {&r.outcome.error, &r.outcome.warning, &r.outcome.note})
+    // The metadata names its own file.
+    for (Problem *p : {&r.outcome.error, &r.outcome.note})
         if (*p)
             p->file = name;
     if (!r.outcome.error && !r.outcome.note)

@@ -1,7 +1,7 @@
 #include "signing/FaithfulSigning.h"
 
 #include "photo/AtomicSave.h"
-#include "photo/JpegMarkers.h"
+#include "photo/JpegSegments.h"
 #include "render/Compositor.h"
 
 #include <QDir>
@@ -58,7 +58,7 @@ Prepared prepare(const QString &source, const SignatureSettings &settings,
     p.ready = readSource(source, &p.bytes, &p.refusal.error);
     if (p.ready) {
         const auto *data = reinterpret_cast<const uchar *>(p.bytes.constData());
-        p.orientation = JpegMarkers::exifOrientation(data, p.bytes.size());
+        p.orientation = JpegSegments::exifOrientation(data, p.bytes.size());
         p.metadata =
             PhotoMetadata::fromBytes(p.bytes.constData(), p.bytes.size(), source).chosen(choice);
     }
@@ -118,8 +118,7 @@ QString reasonText(const Problem &p)
     }
 }
 
-Copy copyOf(const FaithfulJpegWriter::Result &r, const QString &source,
-            const PhotoMetadata &metadata)
+Copy copyOf(const FaithfulJpegWriter::Result &r)
 {
     Copy c;
     if (r.outcome.error)
@@ -128,12 +127,7 @@ Copy copyOf(const FaithfulJpegWriter::Result &r, const QString &source,
                            reasonText(r.outcome.error));
     if (r.outcome.note)
         c.fallback = reasonText(r.outcome.note);
-    if (r.outcome.warning.code == Problem::Code::MetadataDamaged)
-        c.warning = metadata.warning();
-    else if (r.outcome.warning)
-        c.warning = QStringLiteral("Alcuni metadati di \"%1\" non sono stati copiati nella copia "
-                                   "firmata.")
-                        .arg(QDir::toNativeSeparators(source));
+    c.warning = r.outcome.warning;
     c.bytes = r.bytes;
     return c;
 }
@@ -184,8 +178,7 @@ Copy encode(const QString &source, const SignatureSettings &settings, const Meta
     if (!p.ready)
         return p.refusal;
     return copyOf(FaithfulJpegWriter().encode(p.bytes, source, p.orientation,
-                                              signer(settings, placement), &p.metadata),
-                  source, p.metadata);
+                                              signer(settings, placement), &p.metadata));
 }
 
 Copy save(const QString &source, const QString &target, const SignatureSettings &settings,
@@ -201,7 +194,7 @@ Copy save(const QString &source, const QString &target, const SignatureSettings 
     if (r.outcome.ok() && !r.outcome.note)
         r.outcome.error = AtomicSave::write(target, {r.bytes});
     r.bytes.clear();
-    return copyOf(r, source, p.metadata);
+    return copyOf(r);
 }
 
 } // namespace FaithfulSigning

@@ -29,8 +29,8 @@ struct Copy
     QString fallback;
     // The signed copy, from encode().
     QByteArray bytes;
-    // Italian, when part of the source's metadata could not be kept.
-    QString warning;
+    // When part of the source's metadata could not be kept.
+    Problem warning;
     bool ok() const { return error.isEmpty() && fallback.isEmpty(); }
 };
 

@@ -7,6 +7,7 @@
 #include "photo/JpegWriter.h"
 #include "photo/PictureLoader.h"
 #include "platform/SoundPlayer.h"
+#include "texts/ProblemText.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -248,7 +249,7 @@ QImage SavePreviewDialog::loadPreview(const QString &path, QSize box, QString *e
 {
     PictureLoader::Result loaded = PictureLoader::loadReduced(path, box);
     if (!loaded.ok()) {
-        *error = loaded.error;
+        *error = ProblemText::sentence(loaded.error);
         return QImage();
     }
     return fitTo(loaded.image, box);
@@ -261,7 +262,7 @@ void SavePreviewDialog::save()
     const QString path = m_dialogs ? m_dialogs->saveFile(this, QStringLiteral("Salva con nome...")) : QString();
     if (path.isEmpty())
         return;
-    QString warning;
+    Problem warning;
     QString error;
     if (m_faithful) {
         const FaithfulSigning::Copy r =
@@ -286,8 +287,8 @@ void SavePreviewDialog::save()
     }
     unload();
     QString done = QStringLiteral("Immagine salvata con successo");
-    if (!warning.isEmpty())
-        done += QLatin1Char('\n') + warning;
+    if (warning)
+        done += QLatin1Char('\n') + ProblemText::sentence(warning);
     if (m_dialogs)
         m_dialogs->message(m_mainWindow, Dialogs::Icon::Information, done);
 }
