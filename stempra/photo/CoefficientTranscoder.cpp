@@ -20,37 +20,21 @@ namespace {
 
 bool isJpeg(const QByteArray &source)
 {
-    return source.size() > 3 && uchar(source[0]) == 0xFF && uchar(source[1]) == 0xD8;
+    return JpegSegments::isJpeg(reinterpret_cast<const uchar *>(source.constData()), source.size());
 }
 
 // The frame marker's type and sample precision, for files libjpeg refuses
-// to read.
+// to read; -1 when there is no frame header in front of the first scan.
 int frameType(const QByteArray &source, int *precision)
 {
-    const auto *d = reinterpret_cast<const uchar *>(source.constData());
-    const qsizetype n = source.size();
-    qsizetype pos = 2;
-    while (pos + 3 < n) {
-        if (d[pos] != 0xFF) {
-            ++pos;
-            continue;
-        }
-        const uchar m = d[pos + 1];
-        if (m == 0xFF) {
-            ++pos;
-            continue;
-        }
+    JpegSegments walk(reinterpret_cast<const uchar *>(source.constData()), source.size());
+    JpegSegments::Segment s;
+    while (walk.next(s)) {
+        const uchar m = s.marker;
         if (m >= 0xC0 && m <= 0xCF && m != 0xC4 && m != 0xC8 && m != 0xCC) {
-            *precision = pos + 4 < n ? d[pos + 4] : 8;
+            *precision = s.payloadSize > 0 ? s.payload[0] : 8;
             return m;
         }
-        if (m == 0xDA || m == 0xD9)
-            return -1;
-        if (m == 0x01 || (m >= 0xD0 && m <= 0xD7)) {
-            pos += 2;
-            continue;
-        }
-        pos += 2 + ((qsizetype(d[pos + 2]) << 8) | d[pos + 3]);
     }
     return -1;
 }

@@ -87,7 +87,8 @@ FaithfulJpegWriter::Result FaithfulJpegWriter::encode(const QByteArray &source, 
     ThreadMemory &memory = threadMemory();
     Result r;
     r.outcome = faithfulCopy(source, orientation, signer, metadata, memory);
-    for (Problem *p : {&r.outcome.error, &r.outcome.warning, &r.outcome.note})
+    // The metadata names its own file.
+    for (Problem *p : {&r.outcome.error, &r.outcome.note})
         if (*p)
             p->file = name;
     if (!r.outcome.error && !r.outcome.note)

@@ -1,6 +1,9 @@
 #include "photo/HuffmanTables.h"
 
+#include <QtGlobal>
+
 #include <algorithm>
+#include <bit>
 #include <cstdlib>
 #include <cstring>
 
@@ -113,24 +116,25 @@ bool covers(const Symbols &have, const Symbols &wanted)
 
 bool addAcSymbols(const JCOEF *block, Symbols &wanted)
 {
-    int run = 0;
-    bool ended = false;
-    for (int k = 1; k < 64; ++k) {
-        const int v = block[ZigZag[k]];
-        if (v == 0) {
-            ++run;
-            continue;
-        }
-        const int bits = magnitudeBits(v);
+    // Most coefficients are zero: find the others first, in coding order,
+    // then walk only them.
+    quint64 nonZero = 0;
+    for (int k = 1; k < 64; ++k)
+        nonZero |= quint64(block[ZigZag[k]] != 0) << k;
+    int last = 0;
+    while (nonZero) {
+        const int k = std::countr_zero(nonZero);
+        nonZero &= nonZero - 1;
+        const int bits = magnitudeBits(block[ZigZag[k]]);
         if (bits > WidestAc)
             return false;
+        int run = k - last - 1;
         for (; run > 15; run -= 16)
             wanted[0xF0] = true;
         wanted[size_t((run << 4) | bits)] = true;
-        run = 0;
-        ended = k == 63;
+        last = k;
     }
-    if (!ended)
+    if (last != 63)
         wanted[0x00] = true; // end of block
     return true;
 }

@@ -1,5 +1,6 @@
 #include "TestPictures.h"
 
+#include "photo/AtomicSave.h"
 #include "photo/FaithfulJpegWriter.h"
 #include "photo/Orientation.h"
 
@@ -450,6 +451,18 @@ TEST(FaithfulJpegWriterTest, KeepsHeaderSegments)
     ASSERT_FALSE(r.bytes.isEmpty());
     EXPECT_TRUE(r.bytes.contains(icc));
     EXPECT_EQ(r.bytes.left(2), source.left(2));
+
+    // The caller writes the copy through the one atomic save: whole, with
+    // no temporary left beside it, and a missing folder named.
+    QTemporaryDir dir;
+    const QString path = dir.filePath("firmata.jpg");
+    EXPECT_FALSE(AtomicSave::write(path, {r.bytes}));
+    EXPECT_EQ(readFile(path), r.bytes);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("firmata.jpg")});
+    const QString missing = dir.filePath("manca/firmata.jpg");
+    EXPECT_EQ(AtomicSave::write(missing, {r.bytes}),
+              Problem(Problem::Code::SaveFolderMissing, missing));
 }
 
 TEST(FaithfulJpegWriterTest, SaysWhyASourceCannotBeCopiedFaithfully)
