@@ -61,23 +61,24 @@ const QString Stempra = QStringLiteral(STEMPRA_BIN_DIR "/stempra");
 
 TEST(CommandLineBatch, ParsesTheNewOptionsAndRefusesTheirMisuse)
 {
-    CommandLine::Request r;
+    CommandLineOptions::Request r;
     QString error;
-    ASSERT_TRUE(CommandLine::parse({"--sign", "a.jpg", "b.jpg", "--sign=c.jpg", "--out-dir", "o",
-                                    "--skip-existing", "--report=r.json", "--jobs=3"},
-                                   &r, &error))
+    ASSERT_TRUE(CommandLineOptions::parse({"--sign", "a.jpg", "b.jpg", "--sign=c.jpg", "--out-dir",
+                                           "o", "--skip-existing", "--report=r.json", "--jobs=3"},
+                                          &r, &error))
         << error.toStdString();
-    EXPECT_EQ(r.job, CommandLine::Request::Job::SignFiles);
+    EXPECT_EQ(r.job, CommandLineOptions::Request::Job::SignFiles);
     EXPECT_EQ(r.inputs, (QStringList{"a.jpg", "c.jpg", "b.jpg"}));
     EXPECT_EQ(r.outDir, "o");
     EXPECT_TRUE(r.skipExisting);
     EXPECT_EQ(r.report, "r.json");
     EXPECT_EQ(r.jobs, 3);
-    ASSERT_TRUE(CommandLine::parse({"--sign-folder", "d", "--recursive", "--jpeg"}, &r, &error));
+    ASSERT_TRUE(
+        CommandLineOptions::parse({"--sign-folder", "d", "--recursive", "--jpeg"}, &r, &error));
     EXPECT_TRUE(r.recursive && r.jpeg);
     EXPECT_TRUE(r.outDir.isEmpty());
-    ASSERT_TRUE(CommandLine::parse({"--files-from", "-", "--out-dir", "o"}, &r, &error));
-    EXPECT_EQ(r.job, CommandLine::Request::Job::SignFiles);
+    ASSERT_TRUE(CommandLineOptions::parse({"--files-from", "-", "--out-dir", "o"}, &r, &error));
+    EXPECT_EQ(r.job, CommandLineOptions::Request::Job::SignFiles);
     EXPECT_EQ(r.filesFrom, "-");
 
     const QList<QStringList> bad = {
@@ -91,10 +92,10 @@ TEST(CommandLineBatch, ParsesTheNewOptionsAndRefusesTheirMisuse)
         {"--sign-folder", "d", "--jobs", "tutti"},
         {"--sign-folder", "d", "--skip-existing=yes"},
         {"--sign-folder", "d", "extra"},
-        {"--sign", "a.jpg", "--out", CommandLine::nameFromBytes("x\xE9.jpg")},
+        {"--sign", "a.jpg", "--out", CommandLineOptions::nameFromBytes("x\xE9.jpg")},
     };
     for (const QStringList &arguments : bad)
-        EXPECT_FALSE(CommandLine::parse(arguments, &r, &error))
+        EXPECT_FALSE(CommandLineOptions::parse(arguments, &r, &error))
             << arguments.join(' ').toStdString();
 }
 
@@ -148,7 +149,12 @@ TEST(CommandLineBatch, StoppedBySigtermThenResumedGivesTheTreeOfOneRun)
     QProcess stopped;
     stopped.start(Stempra, common + QStringList{"--out-dir", d + "/out", "--report", d + "/r1"});
     ASSERT_TRUE(stopped.waitForStarted());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return reportLines(d + "/r1").size() >= 2; }, 30000));
+    // The report is written whole at the end: the copies show the progress.
+    const auto copies = [&] {
+        return QDir(d + "/out").entryList({"*.jpg"}, QDir::Files).size() +
+               QDir(d + "/out/0").entryList({"*.jpg"}, QDir::Files).size();
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return copies() >= 2; }, 30000));
     stopped.terminate();
     ASSERT_TRUE(stopped.waitForFinished(30000));
     EXPECT_EQ(stopped.exitStatus(), QProcess::NormalExit);
