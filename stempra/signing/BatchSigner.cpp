@@ -3,12 +3,13 @@
 #include "signing/FaithfulSigning.h"
 
 #include "photo/JpegWriter.h"
-#include "signing/MachineMemory.h"
 #include "photo/PictureHeader.h"
 #include "photo/PictureLoader.h"
 #include "render/Compositor.h"
 #include "render/DisplayShrink.h"
 #include "render/PictureFrame.h"
+#include "signing/MachineMemory.h"
+#include "signing/OutputCheck.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -28,8 +29,6 @@ namespace {
 
 const QString SignName = QStringLiteral("sign");
 const QString ClippedReason = QStringLiteral("la firma esce dall'immagine");
-
-using Identity = std::pair<quint64, quint64>;
 
 QString shown(const QString &path)
 {
@@ -73,7 +72,7 @@ struct BatchSigner::Shared
 {
     QList<PictureListing::Item> items;
     BatchSigner::Options options;
-    QSet<Identity> sources;
+    OutputCheck::Identities sources;
     std::atomic<int> next{0};
     std::atomic<bool> stop{false};
 
@@ -245,31 +244,26 @@ namespace {
 
 // Why the copy must not be written over what is at its name; "" when it may.
 // exists tells whether a regular file is there.
-QString problemAtOutput(const PictureListing::Item &item, const QSet<Identity> &sources,
+QString problemAtOutput(const PictureListing::Item &item, const OutputCheck::Identities &sources,
                         bool *exists)
 {
-    *exists = false;
-    const QByteArray path = QFile::encodeName(item.output);
-    struct stat st;
-    if (lstat(path.constData(), &st) != 0)
-        return {};
-    if (S_ISLNK(st.st_mode)) {
-        if (!item.outputMayBeLink)
-            return QStringLiteral("La copia \"%1\" è un collegamento simbolico: non viene "
-                                  "scritta attraverso di esso.")
-                .arg(shown(item.output));
-        if (stat(path.constData(), &st) != 0)
-            st.st_mode = 0;
-    }
-    if (!S_ISREG(st.st_mode))
+    const Problem problem = OutputCheck::check(item.output, sources, item.outputMayBeLink,
+                                               OutputCheck::Kind::Copy, exists);
+    switch (problem.code) {
+    case Problem::Code::CopyIsLink:
+        return QStringLiteral("La copia \"%1\" è un collegamento simbolico: non viene "
+                              "scritta attraverso di esso.")
+            .arg(shown(item.output));
+    case Problem::Code::CopyNotARegularFile:
         return QStringLiteral("\"%1\" non è un file normale: non viene sostituito.")
             .arg(shown(item.output));
-    if (sources.contains({quint64(st.st_dev), quint64(st.st_ino)}))
+    case Problem::Code::CopyOverSource:
         return QStringLiteral("La copia \"%1\" sarebbe scritta sopra un'immagine di partenza: "
                               "non viene scritta.")
             .arg(shown(item.output));
-    *exists = true;
-    return {};
+    default:
+        return {};
+    }
 }
 
 } // namespace

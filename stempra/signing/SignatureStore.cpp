@@ -1,5 +1,7 @@
 #include "signing/SignatureStore.h"
 
+#include "render/SignatureLimits.h"
+
 #include <QSettings>
 
 #include <algorithm>
@@ -7,10 +9,7 @@
 
 namespace {
 
-// The controls' ranges; positions are bounded by the largest picture the
-// loader accepts, the window narrows them to the picture it shows.
-constexpr int MaxTextLength = 36;
-constexpr int MaxPosition = 65535;
+using namespace SignatureLimits;
 
 QString keyOf(const QString &key)
 {
@@ -94,17 +93,21 @@ SignatureSettings SignatureStore::load(QSettings &settings, const SignatureSetti
     const QString face = readText(settings, QStringLiteral("carattere"), 256, s.faceName).trimmed();
     if (!face.isEmpty())
         s.faceName = face;
-    s.pointSize = readReal(settings, QStringLiteral("punti"), 1, 200, s.pointSize);
-    s.glyphHeight = readInt(settings, QStringLiteral("altezza"), 24, 200, s.glyphHeight);
+    s.pointSize =
+        readReal(settings, QStringLiteral("punti"), MinPointSize, MaxPointSize, s.pointSize);
+    s.glyphHeight =
+        readInt(settings, QStringLiteral("altezza"), MinGlyphHeight, MaxGlyphHeight, s.glyphHeight);
     s.textColor = readColor(settings, QStringLiteral("colore"), s.textColor);
     s.italic = readBool(settings, QStringLiteral("corsivo"), s.italic);
     s.underline = readBool(settings, QStringLiteral("sottolineato"), s.underline);
     s.shadow = readBool(settings, QStringLiteral("ombra"), s.shadow);
-    s.rotation = readInt(settings, QStringLiteral("rotazione"), 0, 360, s.rotation);
-    s.opacity = readInt(settings, QStringLiteral("opacita"), 0, 255, s.opacity);
-    s.posX = readInt(settings, QStringLiteral("x"), 0, MaxPosition, s.posX);
-    s.posY = readInt(settings, QStringLiteral("y"), 0, MaxPosition, s.posY);
-    s.frameWidth = readInt(settings, QStringLiteral("cornice_larghezza"), 1, 50, s.frameWidth);
+    s.rotation =
+        readInt(settings, QStringLiteral("rotazione"), MinRotation, MaxRotation, s.rotation);
+    s.opacity = readInt(settings, QStringLiteral("opacita"), MinOpacity, MaxOpacity, s.opacity);
+    s.posX = readInt(settings, QStringLiteral("x"), MinPosition, MaxPosition, s.posX);
+    s.posY = readInt(settings, QStringLiteral("y"), MinPosition, MaxPosition, s.posY);
+    s.frameWidth = readInt(settings, QStringLiteral("cornice_larghezza"), MinFrameWidth,
+                           MaxFrameWidth, s.frameWidth);
     s.frameColor = readColor(settings, QStringLiteral("cornice_colore"), s.frameColor);
     return s;
 }
