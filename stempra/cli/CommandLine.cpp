@@ -5,6 +5,7 @@
 #include "photo/InFlightFiles.h"
 #include "platform/StopSignals.h"
 #include "signing/BatchSigner.h"
+#include "signing/OutputCheck.h"
 #include "signing/PictureListing.h"
 #include "texts/ProblemText.h"
 
@@ -191,7 +192,8 @@ int CommandLine::sign(const Request &request, QTextStream &standardOut, QTextStr
     options.metadata = request.metadata;
     options.faithful = request.faithful;
 
-    if (!request.report.isEmpty() && request.report != QStringLiteral("-")) {
+    const bool reportToFile = !request.report.isEmpty() && request.report != QStringLiteral("-");
+    if (reportToFile) {
         const QFileInfo report(request.report);
         if (!QFileInfo(report.absolutePath()).isDir() ||
             access(QFile::encodeName(report.absolutePath()).constData(), W_OK) != 0) {
@@ -203,7 +205,7 @@ int CommandLine::sign(const Request &request, QTextStream &standardOut, QTextStr
     }
 
     QList<PictureListing::Item> items;
-    QSet<RunReport::Identity> readFiles;
+    OutputCheck::Identities readFiles;
     if (request.job == Job::SignOne) {
         PictureListing::Item item;
         item.source = request.input;
@@ -215,7 +217,9 @@ int CommandLine::sign(const Request &request, QTextStream &standardOut, QTextStr
     } else if (request.job == Job::SignFiles) {
         QStringList paths = request.inputs;
         if (!request.filesFrom.isEmpty()) {
-            readFiles.insert(RunReport::identity(request.filesFrom));
+            readFiles += OutputCheck::identitiesOf({request.filesFrom == QStringLiteral("-")
+                                                        ? QStringLiteral("/dev/stdin")
+                                                        : request.filesFrom});
             if (readList(request.filesFrom, stopSignals, &paths) == ListRead::Failed) {
                 err << tr("Impossibile leggere l'elenco dei file \"%1\".")
                            .arg(QDir::toNativeSeparators(request.filesFrom))
@@ -228,7 +232,7 @@ int CommandLine::sign(const Request &request, QTextStream &standardOut, QTextStr
             return SomeFailed;
         }
         items = PictureListing::fromPaths(paths, request.outDir);
-    } else if (!RunReport::check(request.report, {}) && QFileInfo::exists(request.report)) {
+    } else if (reportToFile && QFileInfo(request.report).isFile()) {
         // Only a report over an existing file could hit a picture: list the
         // folder for it then, as the signer will.
         const QString output = request.outDir.isEmpty()
@@ -243,8 +247,9 @@ int CommandLine::sign(const Request &request, QTextStream &standardOut, QTextStr
     for (const PictureListing::Item &item : items)
         if (item.inode != 0)
             readFiles.insert({item.device, item.inode});
-    readFiles.remove({0, 0});
-    if (const Problem refused = RunReport::check(request.report, readFiles)) {
+    if (const Problem refused = reportToFile ? OutputCheck::check(request.report, readFiles, false,
+                                                                  OutputCheck::Kind::Report)
+                                             : Problem()) {
         err << QStringLiteral("stempra: ") << ProblemText::sentence(refused) << Qt::endl;
         return BadUsage;
     }

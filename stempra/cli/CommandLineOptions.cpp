@@ -1,5 +1,6 @@
 #include "cli/CommandLineOptions.h"
 
+#include "render/SignatureLimits.h"
 #include "signing/PictureListing.h"
 #include "signing/SignatureStore.h"
 
@@ -12,8 +13,7 @@
 
 namespace {
 
-constexpr int MaxTextLength = 36; // as the window's text box
-constexpr int MaxPosition = 1'000'000;
+using namespace SignatureLimits;
 
 bool readInt(const QString &option, const QString &text, int low, int high, int *value,
              QString *error)
@@ -119,7 +119,7 @@ QString parseError(const QStringList &arguments, const QString &fallback)
 bool readSize(const QString &value, Request &r, QString *error)
 {
     int number = 0;
-    if (!readInt(QStringLiteral("--size"), value, 24, 200, &number, error))
+    if (!readInt(QStringLiteral("--size"), value, MinGlyphHeight, MaxGlyphHeight, &number, error))
         return false;
     // As the size bar: pixel height and point size move together.
     r.settings.glyphHeight = number;
@@ -141,12 +141,14 @@ bool readAnchor(const QString &value, Request &r, QString *error)
 
 bool readMargin(const QString &value, Request &r, QString *error)
 {
-    return readPercent(QStringLiteral("--margin"), value, 0, 40, &r.marginPct, error);
+    return readPercent(QStringLiteral("--margin"), value, MinMarginPct, MaxMarginPct, &r.marginPct,
+                       error);
 }
 
 bool readSizePct(const QString &value, Request &r, QString *error)
 {
-    return readPercent(QStringLiteral("--size-pct"), value, 0.5, 50, &r.sizePct, error);
+    return readPercent(QStringLiteral("--size-pct"), value, MinSizePct, MaxSizePct, &r.sizePct,
+                       error);
 }
 
 bool readText(const QString &value, Request &r, QString *error)
@@ -172,7 +174,8 @@ bool readFont(const QString &value, Request &r, QString *error)
 
 bool readFrame(const QString &value, Request &r, QString *error)
 {
-    if (!readInt(QStringLiteral("--frame"), value, 1, 50, &r.settings.frameWidth, error))
+    if (!readInt(QStringLiteral("--frame"), value, MinFrameWidth, MaxFrameWidth,
+                 &r.settings.frameWidth, error))
         return false;
     r.settings.frameOn = true;
     return true;
@@ -311,19 +314,19 @@ const QList<CommandLineOptions::Option> &CommandLineOptions::options()
         {{QStringLiteral("angle")},
          QT_TR_NOOP("GRADI"),
          QT_TR_NOOP("rotazione antioraria, da 0 a 360 (predefinito 0)"),
-         settingInto("--angle", 0, 360, &SignatureSettings::rotation)},
+         settingInto("--angle", MinRotation, MaxRotation, &SignatureSettings::rotation)},
         {{QStringLiteral("opacity")},
          QT_TR_NOOP("N"),
          QT_TR_NOOP("opacità, da 0 (trasparente) a 255 (predefinito 255)"),
-         settingInto("--opacity", 0, 255, &SignatureSettings::opacity)},
+         settingInto("--opacity", MinOpacity, MaxOpacity, &SignatureSettings::opacity)},
         {{QStringLiteral("x")},
          QT_TR_NOOP("PX"),
          QT_TR_NOOP("posizione orizzontale della firma (predefinito 0)"),
-         settingInto("--x", 0, MaxPosition, &SignatureSettings::posX)},
+         settingInto("--x", MinPosition, MaxPosition, &SignatureSettings::posX)},
         {{QStringLiteral("y")},
          QT_TR_NOOP("PX"),
          QT_TR_NOOP("posizione verticale della firma (predefinito 0)"),
-         settingInto("--y", 0, MaxPosition, &SignatureSettings::posY)},
+         settingInto("--y", MinPosition, MaxPosition, &SignatureSettings::posY)},
         {{QStringLiteral("anchor")},
          QT_TR_NOOP("PUNTO"),
          QT_TR_NOOP("firma ancorata a ogni immagine: nw n ne w c e sw s se"),

@@ -281,3 +281,44 @@ TEST(CommandLineBatch, ASignatureThatDoesNotShowWholeIsNamedAndExitsWith1)
     EXPECT_EQ(runArgs(QStringList{"--sign", d + "/big.jpg", "--out", d + "/two.jpg"} + place).code,
               CommandLine::Done);
 }
+
+TEST(CommandLineBatch, AReportThatWouldDestroyAnInputIsRefusedBeforeAnythingIsWritten)
+{
+    QTemporaryDir dir;
+    const QString d = dir.path();
+    picture(d + "/rp/a.jpg", 200, 150, 1);
+    QFile list(d + "/l.txt");
+    ASSERT_TRUE(list.open(QIODevice::WriteOnly));
+    list.write(QFile::encodeName(d + "/rp/a.jpg") + "\n");
+    list.close();
+    QFile other(d + "/other.txt");
+    ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+    other.write("kept");
+    other.close();
+    ASSERT_TRUE(QFile::link(d + "/other.txt", d + "/link.jsonl"));
+
+    const struct
+    {
+        QStringList arguments;
+        QString report;  // must keep its bytes
+        QString written; // must not appear
+    } cases[] = {
+        {{"--sign", d + "/rp/a.jpg", "--out", d + "/f.jpg", "--report", d + "/rp/a.jpg"},
+         d + "/rp/a.jpg", d + "/f.jpg"},
+        {{"--sign-folder", d + "/rp", "--report", d + "/rp/a.jpg"}, d + "/rp/a.jpg",
+         d + "/rp/sign"},
+        {{"--files-from", d + "/l.txt", "--out-dir", d + "/o", "--report", d + "/l.txt"},
+         d + "/l.txt", d + "/o"},
+        {{"--sign-folder", d + "/rp", "--report", d + "/link.jsonl"}, d + "/other.txt",
+         d + "/rp/sign"},
+    };
+    for (const auto &c : cases) {
+        const QByteArray before = bytesOf(c.report);
+        const Outcome o = runArgs(c.arguments);
+        EXPECT_EQ(o.code, CommandLine::BadUsage) << c.arguments.join(' ').toStdString();
+        EXPECT_TRUE(o.err.contains("rapporto")) << o.err.toStdString();
+        EXPECT_TRUE(bytesOf(c.report) == before) << c.report.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(c.written)) << c.written.toStdString();
+    }
+    EXPECT_TRUE(QFileInfo(d + "/link.jsonl").isSymLink());
+}
