@@ -12,6 +12,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -304,12 +305,16 @@ TEST(CommandLineBatch, AReportThatWouldDestroyAnInputIsRefusedBeforeAnythingIsWr
         QString written; // must not appear
     } cases[] = {
         {{"--sign", d + "/rp/a.jpg", "--out", d + "/f.jpg", "--report", d + "/rp/a.jpg"},
-         d + "/rp/a.jpg", d + "/f.jpg"},
-        {{"--sign-folder", d + "/rp", "--report", d + "/rp/a.jpg"}, d + "/rp/a.jpg",
+         d + "/rp/a.jpg",
+         d + "/f.jpg"},
+        {{"--sign-folder", d + "/rp", "--report", d + "/rp/a.jpg"},
+         d + "/rp/a.jpg",
          d + "/rp/sign"},
         {{"--files-from", d + "/l.txt", "--out-dir", d + "/o", "--report", d + "/l.txt"},
-         d + "/l.txt", d + "/o"},
-        {{"--sign-folder", d + "/rp", "--report", d + "/link.jsonl"}, d + "/other.txt",
+         d + "/l.txt",
+         d + "/o"},
+        {{"--sign-folder", d + "/rp", "--report", d + "/link.jsonl"},
+         d + "/other.txt",
          d + "/rp/sign"},
     };
     for (const auto &c : cases) {
@@ -321,4 +326,41 @@ TEST(CommandLineBatch, AReportThatWouldDestroyAnInputIsRefusedBeforeAnythingIsWr
         EXPECT_FALSE(QFileInfo::exists(c.written)) << c.written.toStdString();
     }
     EXPECT_TRUE(QFileInfo(d + "/link.jsonl").isSymLink());
+}
+
+TEST(CommandLineBatch, SigtermStopsTheReadingOfASlowListAndStartsNoFile)
+{
+    QTemporaryDir dir;
+    const QString d = dir.path();
+    for (int i = 0; i < 5; ++i)
+        picture(d + QStringLiteral("/in/p%1.jpg").arg(i), 200, 150, i);
+    const QByteArray fifo = QFile::encodeName(d + "/list");
+    ASSERT_EQ(mkfifo(fifo.constData(), 0600), 0);
+
+    QProcess program;
+    program.start(Stempra, {"--files-from", d + "/list", "--out-dir", d + "/out"});
+    ASSERT_TRUE(program.waitForStarted());
+    // Opened without blocking, so that a program that never reads fails the
+    // test instead of hanging it.
+    int writer = -1;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return (writer = open(fifo.constData(), O_WRONLY | O_NONBLOCK)) >= 0; }, 10000));
+    const auto name = [&](int i) {
+        return QFile::encodeName(d) + "/in/p" + QByteArray::number(i) + ".jpg\n";
+    };
+    for (int i = 0; i < 2; ++i)
+        ASSERT_GT(write(writer, name(i).constData(), size_t(name(i).size())), 0);
+    QTest::qWait(300);
+    program.terminate();
+    for (int i = 2; i < 5; ++i)
+        ASSERT_GT(write(writer, name(i).constData(), size_t(name(i).size())), 0);
+
+    // The list is still open: only the signal can end the run.
+    const bool ended = program.waitForFinished(10000);
+    close(writer);
+    ASSERT_TRUE(ended || program.waitForFinished(60000));
+    EXPECT_TRUE(ended) << "the run waited for the end of the list";
+    EXPECT_EQ(program.exitCode(), 143);
+    EXPECT_TRUE(program.readAllStandardError().contains("SIGTERM"));
+    EXPECT_EQ(tree(d + "/out").size(), 0);
 }
