@@ -142,7 +142,7 @@ identiche, byte per byte, a quelle di un solo
 con le stesse opzioni.
 .SH ESEMPI
 .nf
-stempra \-\-sign\-folder ~/Foto/vacanze \-\-text "Mario Rossi" \-\-angle 30
+stempra \-\-sign\-folder ~/Foto/vacanze \-\-text "Mario Rossi" \-\-angle 30 \-\-anchor se
 stempra \-\-sign foto.jpg \-\-out foto\-firmata.jpg \-\-frame 20
 stempra \-\-sign *.jpg \-\-out\-dir firmate \-\-text "Mario Rossi"
 find . \-name \(aq*.jpg\(aq | stempra \-\-files\-from \- \-\-out\-dir /tmp/firmate
