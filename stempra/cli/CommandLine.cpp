@@ -327,13 +327,20 @@ int CommandLine::sign(const Request &request, QTextStream &standardOut, QTextStr
             err << tr("Errore: %1: %2").arg(f.fileName, f.reason) << Qt::endl;
         for (const BatchSigner::Failure &f : signer.clipped())
             err << tr("Attenzione: %1: %2").arg(f.fileName, f.reason) << Qt::endl;
+        // Only copies with the whole signature count as signed; the others
+        // are counted apart, so that the numbers add up to the files listed.
         out << tr("Immagini firmate: %1 su %2, nella cartella \"%3\".")
-                   .arg(signer.writtenCount())
+                   .arg(signer.count(BatchSigner::Status::Signed))
                    .arg(signer.fileCount())
                    .arg(QDir::toNativeSeparators(signer.outputFolder()))
             << Qt::endl;
+        if (const int cut = signer.count(BatchSigner::Status::Clipped); cut > 0)
+            out << tr("Copie scritte con la firma che esce dall'immagine: %1.").arg(cut)
+                << Qt::endl;
         if (const int kept = signer.count(BatchSigner::Status::Skipped); kept > 0)
             out << tr("Copie già presenti, lasciate com'erano: %1.").arg(kept) << Qt::endl;
+        if (const int lost = signer.count(BatchSigner::Status::Failed); lost > 0)
+            out << tr("Immagini non firmate: %1.").arg(lost) << Qt::endl;
     }
     // Said, but not a failure: the copy was written with what could be kept.
     for (const BatchSigner::Failure &w : signer.warnings())

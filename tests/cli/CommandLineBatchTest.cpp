@@ -272,8 +272,48 @@ TEST(CommandLineBatch, ASignatureThatDoesNotShowWholeIsNamedAndExitsWith1)
     Outcome o = runArgs(QStringList{"--sign-folder", d} + place);
     EXPECT_EQ(o.code, CommandLine::SomeFailed);
     EXPECT_EQ(o.err, "Attenzione: small.jpg: la firma esce dall'immagine\n");
-    EXPECT_TRUE(o.out.contains("2 su 2")) << o.out.toStdString();
     EXPECT_TRUE(QImage(d + "/sign/small.jpg").size() == QSize(200, 150));
+
+    // The summary counts each kind apart: a clipped copy is not a signed one.
+    // At y 300, the signature starts below a picture 150 high: clipped.
+    const QString m = d + "/mix";
+    const struct
+    {
+        QString name;
+        QSize size;       // invalid for a file that is no picture
+        bool copyExists;
+    } made[] = {{"big.jpg", {600, 400}, false},
+                {"small.jpg", {200, 150}, false},
+                {"kept.jpg", {600, 400}, true},
+                {"broken.jpg", {}, false}};
+    int whole = 0, clipped = 0, kept = 0, failed = 0;
+    for (const auto &f : made) {
+        if (f.size.isValid()) {
+            picture(m + "/" + f.name, f.size.width(), f.size.height(), 3);
+        } else {
+            QFile broken(m + "/" + f.name);
+            ASSERT_TRUE(broken.open(QIODevice::WriteOnly) && broken.write("no picture") > 0);
+        }
+        if (f.copyExists)
+            picture(m + "/sign/" + f.name, 10, 10, 4);
+        kept += f.copyExists;
+        failed += !f.copyExists && !f.size.isValid();
+        clipped += !f.copyExists && f.size.isValid() && f.size.height() <= 300;
+        whole += !f.copyExists && f.size.height() > 300;
+    }
+    o = runArgs(QStringList{"--sign-folder", m, "--skip-existing"} + place);
+    EXPECT_EQ(o.code, CommandLine::SomeFailed);
+    EXPECT_EQ(o.out,
+              QStringLiteral("Immagini firmate: %1 su %2, nella cartella \"%3/sign\".\n"
+                             "Copie scritte con la firma che esce dall'immagine: %4.\n"
+                             "Copie già presenti, lasciate com'erano: %5.\n"
+                             "Immagini non firmate: %6.\n")
+                  .arg(whole)
+                  .arg(std::size(made))
+                  .arg(m)
+                  .arg(clipped)
+                  .arg(kept)
+                  .arg(failed));
 
     o = runArgs(QStringList{"--sign", d + "/small.jpg", "--out", d + "/one.jpg"} + place);
     EXPECT_EQ(o.code, CommandLine::SomeFailed);
