@@ -93,7 +93,8 @@ qualche immagine non è stata firmata, oppure la firma esce da qualche
 immagine (la copia è scritta lo stesso); i nomi sono su standard error.
 .TP
 .B 2
-opzione o valore non valido: nulla viene scritto.
+opzione o valore non valido, oppure un rapporto che cadrebbe su un file
+da leggere: nulla viene scritto.
 .TP
 .BR 130 ", " 143
 interrotto da SIGINT o SIGTERM: nessun nuovo file viene iniziato, quelli
@@ -119,6 +120,14 @@ vale
 dice perché) o
 .B clipped
 (scritta, ma la firma esce dall'immagine).
+.PP
+Il rapporto è scritto per intero alla fine, come le copie (con
+.B \-\-report \-
+va invece riga per riga su standard output). Un rapporto che cadrebbe su una
+fotografia di partenza, sull'elenco di
+.BR \-\-files\-from ,
+su un collegamento simbolico o su un dispositivo viene rifiutato prima di
+scrivere qualsiasi cosa.
 .SH "PIÙ MACCHINE"
 Per una grande raccolta, GNU
 .BR parallel (1)
