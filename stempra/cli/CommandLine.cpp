@@ -242,7 +242,8 @@ int CommandLine::sign(const Request &request, QTextStream &standardOut, QTextStr
         QString ignored;
         PictureListing::listFolder(request.input, output, options.choice, &listed, &ignored);
         for (const PictureListing::Item &item : listed)
-            readFiles.insert({item.device, item.inode});
+            if (item.inode != 0)
+                readFiles.insert({item.device, item.inode});
     }
     for (const PictureListing::Item &item : items)
         if (item.inode != 0)
