@@ -7,6 +7,7 @@
 #include "signing/BatchSigner.h"
 #include "signing/OutputCheck.h"
 #include "signing/PictureListing.h"
+#include "texts/BatchSummary.h"
 #include "texts/ProblemText.h"
 
 #include <QDir>
@@ -207,13 +208,7 @@ int CommandLine::sign(const Request &request, QTextStream &standardOut, QTextStr
     QList<PictureListing::Item> items;
     OutputCheck::Identities readFiles;
     if (request.job == Job::SignOne) {
-        PictureListing::Item item;
-        item.source = request.input;
-        item.output = request.output;
-        item.name = PictureListing::shown(request.input);
-        item.outputMayBeLink = true;
-        item.problem = PictureListing::problemWith(request.input, &item.device, &item.inode);
-        items << item;
+        items << PictureListing::single(request.input, request.output);
     } else if (request.job == Job::SignFiles) {
         QStringList paths = request.inputs;
         if (!request.filesFrom.isEmpty()) {
@@ -289,7 +284,7 @@ int CommandLine::sign(const Request &request, QTextStream &standardOut, QTextStr
         report.add(PictureListing::shown(item.source), PictureListing::shown(item.output),
                    statusName(status),
                    status == BatchSigner::Status::Pending ? tr("firma interrotta")
-                                                          : signer.reason(index),
+                                                          : BatchSummary::reason(signer, index),
                    signer.milliseconds(index));
     };
     QObject::connect(&signer, &BatchSigner::fileDone, &signer, [&](int index) {
@@ -307,10 +302,11 @@ int CommandLine::sign(const Request &request, QTextStream &standardOut, QTextStr
 
     if (request.job == Job::SignOne) {
         if (signer.status(0) == BatchSigner::Status::Failed) {
-            err << tr("Errore: ") << signer.reason(0) << Qt::endl;
+            err << tr("Errore: ") << BatchSummary::reason(signer, 0) << Qt::endl;
         } else if (signer.writtenCount() == 1) {
             if (signer.status(0) == BatchSigner::Status::Clipped)
-                err << tr("Attenzione: %1: %2").arg(signer.fileNames().first(), signer.reason(0))
+                err << tr("Attenzione: %1: %2")
+                           .arg(signer.fileNames().first(), BatchSummary::reason(signer, 0))
                     << Qt::endl;
             out << tr("Immagine firmata salvata in \"%1\".")
                        .arg(QDir::toNativeSeparators(request.output))
@@ -325,9 +321,9 @@ int CommandLine::sign(const Request &request, QTextStream &standardOut, QTextStr
         if (!signer.outputProblem().isEmpty() && !failed.isEmpty())
             err << signer.outputProblem() << Qt::endl;
         for (const BatchSigner::Failure &f : failed)
-            err << tr("Errore: %1: %2").arg(f.fileName, f.reason) << Qt::endl;
+            err << tr("Errore: %1: %2").arg(f.fileName, BatchSummary::reason(f)) << Qt::endl;
         for (const BatchSigner::Failure &f : signer.clipped())
-            err << tr("Attenzione: %1: %2").arg(f.fileName, f.reason) << Qt::endl;
+            err << tr("Attenzione: %1: %2").arg(f.fileName, BatchSummary::reason(f)) << Qt::endl;
         // Only copies with the whole signature count as signed; the others
         // are counted apart, so that the numbers add up to the files listed.
         out << tr("Immagini firmate: %1 su %2, nella cartella \"%3\".")
@@ -345,7 +341,7 @@ int CommandLine::sign(const Request &request, QTextStream &standardOut, QTextStr
     }
     // Said, but not a failure: the copy was written with what could be kept.
     for (const BatchSigner::Failure &w : signer.warnings())
-        err << tr("Attenzione: ") << w.reason << Qt::endl;
+        err << tr("Attenzione: ") << BatchSummary::reason(w) << Qt::endl;
     if (reportFailed)
         err << ProblemText::sentence(reportFailed) << Qt::endl;
     if (const int number = stopSignals.received(); number != 0) {

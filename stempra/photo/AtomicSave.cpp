@@ -1,5 +1,6 @@
 #include "photo/AtomicSave.h"
 
+#include "photo/AtomicSaveSeams.h"
 #include "photo/InFlightFiles.h"
 
 #include <QFile>
@@ -12,6 +13,13 @@
 #include <utility>
 #include <sys/stat.h>
 #include <unistd.h>
+
+namespace AtomicSave::Seams {
+OpenAt openAt = [](int dir, const char *name, int flags, mode_t mode) {
+    return ::openat(dir, name, flags, mode);
+};
+Write write = ::write;
+} // namespace AtomicSave::Seams
 
 namespace {
 
@@ -43,7 +51,7 @@ bool writeAll(int fd, QByteArrayView piece)
     const char *from = piece.data();
     qsizetype left = piece.size();
     while (left > 0) {
-        const ssize_t n = ::write(fd, from, size_t(left));
+        const ssize_t n = AtomicSave::Seams::write(fd, from, size_t(left));
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0) {
@@ -98,13 +106,13 @@ Problem writeAt(int dir, const QByteArray &name, const QString &shown,
         return failed(Code::SaveDenied);
 
     // An unnamed temporary first: nothing to clean up if the process dies.
-    int fd = openat(dir, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    int fd = AtomicSave::Seams::openAt(dir, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
     Named named{dir, {}};
     if (fd < 0) {
         for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
             named.name = temporaryName(name);
-            fd = openat(dir, named.name.constData(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC,
-                        0666);
+            fd = AtomicSave::Seams::openAt(dir, named.name.constData(),
+                                           O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0666);
             if (fd < 0 && errno != EEXIST)
                 break;
         }
@@ -159,10 +167,24 @@ Problem writeAt(int dir, const QByteArray &name, const QString &shown,
 
 namespace AtomicSave {
 
-Folder::Folder(const QString &path) : m_path(path)
+Folder::Folder(const QString &path, bool followLink) : m_path(path)
 {
     const QByteArray bytes = QFile::encodeName(path.isEmpty() ? QStringLiteral(".") : path);
-    m_fd = open(bytes.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    m_fd =
+        open(bytes.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | (followLink ? 0 : O_NOFOLLOW));
+}
+
+Folder Folder::sub(const QString &name, bool create) const
+{
+    Folder child;
+    child.m_path = m_path + QLatin1Char('/') + name;
+    if (m_fd < 0)
+        return child;
+    const QByteArray bytes = QFile::encodeName(name);
+    if (create && mkdirat(m_fd, bytes.constData(), 0777) != 0 && errno != EEXIST)
+        return child;
+    child.m_fd = openat(m_fd, bytes.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    return child;
 }
 
 Folder::Folder(Folder &&other) noexcept

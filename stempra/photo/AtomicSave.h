@@ -19,12 +19,16 @@ class Folder
 {
 public:
     Folder() = default;
-    // Opens path without following a link at its last step; invalid when it
-    // cannot be opened as a folder.
-    explicit Folder(const QString &path);
+    // Opens path without following a link at its last step, unless the user
+    // named that link; invalid when it cannot be opened as a folder.
+    explicit Folder(const QString &path, bool followLink = false);
     Folder(Folder &&other) noexcept;
     Folder &operator=(Folder &&other) noexcept;
     ~Folder();
+
+    // The folder name inside this one, never through a link; made first
+    // with create. Invalid when it cannot be opened.
+    Folder sub(const QString &name, bool create) const;
 
     bool isValid() const { return m_fd >= 0; }
     int descriptor() const { return m_fd; }

@@ -1,41 +1,10 @@
 #include "photo/JpegWriter.h"
 
-#include "photo/InFlightFiles.h"
-
-#include <QDir>
-#include <QFileInfo>
-#include <QSaveFile>
-
+#include <algorithm>
 #include <cstdlib>
 #include <turbojpeg.h>
 
 namespace {
-
-QString shown(const QString &path)
-{
-    return QDir::toNativeSeparators(path);
-}
-
-QString cannotSave(const QString &path, const QString &reason)
-{
-    return QStringLiteral("Impossibile salvare l'immagine \"%1\": %2.").arg(shown(path), reason);
-}
-
-QString reasonFor(const QFileDevice &file, const QString &path)
-{
-    if (file.error() == QFileDevice::ResourceError)
-        return QStringLiteral("spazio su disco esaurito");
-    const QFileInfo target(path);
-    const QFileInfo folder(target.absolutePath());
-    if (!folder.isDir())
-        return QStringLiteral("la cartella non esiste");
-    if (!folder.isWritable() || (target.exists() && !target.isWritable()) ||
-        file.error() == QFileDevice::PermissionsError)
-        return QStringLiteral("accesso negato");
-    if (file.error() == QFileDevice::OpenError)
-        return QStringLiteral("impossibile creare il file");
-    return QStringLiteral("errore di scrittura");
-}
 
 // The compressor and its output buffer stay with the thread: the preview
 // and a batch save picture after picture without allocating afresh.
@@ -74,31 +43,48 @@ Compressor &compressor()
 
 } // namespace
 
-
-QString JpegWriter::save(const QImage &picture, const QString &path, int quality,
-                         const PhotoMetadata &metadata, QString *warning) const
+Outcome JpegWriter::save(const QImage &picture, const QString &path, int quality,
+                         const PhotoMetadata &metadata) const
 {
-    if (warning)
-        *warning = metadata.warning();
+    return write(nullptr, path, path, picture, quality, metadata);
+}
+
+Outcome JpegWriter::saveIn(const AtomicSave::Folder &folder, const QString &name,
+                           const QString &path, const QImage &picture, int quality,
+                           const PhotoMetadata &metadata) const
+{
+    return write(&folder, name, path, picture, quality, metadata);
+}
+
+Outcome JpegWriter::write(const AtomicSave::Folder *folder, const QString &name,
+                          const QString &path, const QImage &picture, int quality,
+                          const PhotoMetadata &metadata) const
+{
+    using Code = Problem::Code;
+    Outcome outcome;
+    if (!metadata.warning().isEmpty())
+        outcome.warning = Problem(Code::MetadataDamaged, metadata.name());
+    const auto failed = [&](Code code) {
+        outcome.error = Problem(code, path);
+        return outcome;
+    };
     if (path.isEmpty())
-        return QStringLiteral("Nessun nome di file indicato per salvare l'immagine.");
+        return failed(Code::SaveNoName);
     if (picture.isNull())
-        return cannotSave(path, QStringLiteral("non c'è nessuna immagine"));
-    if (QFileInfo(path).isDir())
-        return cannotSave(path, QStringLiteral("esiste già una cartella con questo nome"));
+        return failed(Code::SaveNoPicture);
 
     QImage converted;
     const QImage *source = &picture;
     if (picture.format() != QImage::Format_RGB32) {
         converted = picture.convertToFormat(QImage::Format_RGB32);
         if (converted.isNull())
-            return cannotSave(path, QStringLiteral("memoria insufficiente"));
+            return failed(Code::SaveNoMemory);
         source = &converted;
     }
 
     Compressor &c = compressor();
     if (!c.handle || !c.reserve(source->width(), source->height()))
-        return cannotSave(path, QStringLiteral("memoria insufficiente"));
+        return failed(Code::SaveNoMemory);
     // libjpeg's scale starts at 1; 0 means the lowest quality there is.
     const int tjQuality = std::clamp(quality, 1, 100);
     // Full-resolution colour: a thin coloured signature keeps its edges
@@ -107,7 +93,7 @@ QString JpegWriter::save(const QImage &picture, const QString &path, int quality
     if (tjCompress2(c.handle, source->constBits(), source->width(), int(source->bytesPerLine()),
                     source->height(), TJPF_BGRX, &c.buffer, &size, TJSAMP_444, tjQuality,
                     TJFLAG_NOREALLOC) != 0)
-        return cannotSave(path, QStringLiteral("compressione non riuscita"));
+        return failed(Code::SaveEncodeFailed);
 
     // The metadata goes in between the encoder's header and the rest of
     // its stream, written straight from its buffer with no copy.
@@ -118,49 +104,15 @@ QString JpegWriter::save(const QImage &picture, const QString &path, int quality
         QString left;
         segments = metadata.segments(source->size(), &left);
         insertAt = PhotoMetadata::insertionPoint(bytes, qint64(size));
-        if (warning && warning->isEmpty())
-            *warning = left;
+        if (!left.isEmpty() && !outcome.warning)
+            outcome.warning = Problem(Code::MetadataPartlyKept, metadata.name());
     }
-    const std::pair<const char *, qint64> pieces[] = {
-        {bytes, insertAt},
-        {segments.constData(), segments.size()},
-        {bytes + insertAt, qint64(size) - insertAt},
+    const std::initializer_list<QByteArrayView> pieces = {
+        QByteArrayView(bytes, insertAt),
+        QByteArrayView(segments),
+        QByteArrayView(bytes + insertAt, qint64(size) - insertAt),
     };
-
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return cannotSave(path, reasonFor(file, path));
-    // Where the temporary has a name, a program stopped at once removes it.
-    struct InFlight
-    {
-        int slot;
-        ~InFlight() { InFlightFiles::release(slot); }
-    } inFlight{InFlightFiles::hold(file.handle())};
-    const qint64 total = qint64(size) + segments.size();
-    qint64 budget = m_failAfter >= 0 && m_failAfter < total ? m_failAfter : total;
-    qint64 written = 0;
-    for (const auto &[from, length] : pieces) {
-        const qint64 toWrite = std::min(length, budget);
-        qint64 done = 0;
-        while (done < toWrite) {
-            const qint64 n = file.write(from + done, toWrite - done);
-            if (n <= 0)
-                break;
-            done += n;
-        }
-        written += done;
-        budget -= done;
-        if (done < length)
-            break;
-    }
-    if (written < total) {
-        const QString reason = m_failAfter >= 0 && written == m_failAfter
-                                   ? QStringLiteral("spazio su disco esaurito")
-                                   : reasonFor(file, path);
-        file.cancelWriting();
-        return cannotSave(path, reason);
-    }
-    if (!file.commit())
-        return cannotSave(path, reasonFor(file, path));
-    return QString();
+    outcome.error =
+        folder ? AtomicSave::writeIn(*folder, name, path, pieces) : AtomicSave::write(path, pieces);
+    return outcome;
 }

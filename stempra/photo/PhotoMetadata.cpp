@@ -302,6 +302,11 @@ PhotoMetadata PhotoMetadata::chosen(const MetadataChoice &choice) const
     return PhotoMetadata(std::move(d));
 }
 
+QString PhotoMetadata::name() const
+{
+    return m_data->name;
+}
+
 bool PhotoMetadata::isEmpty() const
 {
     return m_data->exif.empty() && m_data->iptc.empty() && m_data->xmp.empty() &&

@@ -38,6 +38,8 @@ public:
     PhotoMetadata chosen(const MetadataChoice &choice) const;
 
     bool isEmpty() const;
+    // The file it was read from, as given.
+    QString name() const;
     QByteArray iccProfile() const;
     // One Italian line naming the file when part of the metadata could not
     // be read; empty otherwise.

@@ -485,6 +485,16 @@ PictureLoader::Result PictureLoader::loadInto(const QString &path, QImage &&reus
     }
 }
 
+QString PictureLoader::readBytes(const QString &path, QByteArray &data, qint64 pixelBudget)
+{
+    try {
+        return readFile(path, pixelBudget, data);
+    } catch (const std::bad_alloc &) {
+        data = QByteArray();
+        return noMemory(path);
+    }
+}
+
 PictureLoader::Result PictureLoader::decode(const QByteArray &bytes, const QString &name,
                                             QImage &&reuse, qint64 pixelBudget)
 {

@@ -31,6 +31,11 @@ public:
     static Result loadInto(const QString &path, QImage &&reuse,
                            qint64 pixelBudget = DefaultPixelBudget);
 
+    // The whole file into data, refused beyond the size a picture within
+    // pixelBudget can have; an Italian message naming the file on failure.
+    static QString readBytes(const QString &path, QByteArray &data,
+                             qint64 pixelBudget = DefaultPixelBudget);
+
     // As loadInto(), for a file's bytes already in memory; name stands for
     // the file in messages.
     static Result decode(const QByteArray &bytes, const QString &name, QImage &&reuse = QImage(),

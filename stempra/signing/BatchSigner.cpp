@@ -8,13 +8,15 @@
 #include "render/Compositor.h"
 #include "render/DisplayShrink.h"
 #include "render/PictureFrame.h"
-#include "signing/MachineMemory.h"
+#include "signing/MemoryBudget.h"
 #include "signing/OutputCheck.h"
+#include "signing/PictureSigning.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QSet>
 #include <QThread>
@@ -28,7 +30,6 @@
 namespace {
 
 const QString SignName = QStringLiteral("sign");
-const QString ClippedReason = QStringLiteral("la firma esce dall'immagine");
 
 QString shown(const QString &path)
 {
@@ -73,6 +74,9 @@ struct BatchSigner::Shared
     QList<PictureListing::Item> items;
     BatchSigner::Options options;
     OutputCheck::Identities sources;
+    // Each copy's open output folder, or none to write by the name given.
+    std::vector<std::shared_ptr<const AtomicSave::Folder>> folders;
+    std::vector<int> folderOf;
     std::atomic<int> next{0};
     std::atomic<bool> stop{false};
 
@@ -83,11 +87,17 @@ struct BatchSigner::Shared
     std::mutex mutex;
     std::condition_variable freed;
     int active = 0;
-    qint64 largest = 0;
+    qint64 largest = 0;     // pixels
+    qint64 largestFile = 0; // bytes
 
     int allowed() const
     {
-        return capped ? workerCap(wanted, memory, largest, options.settings.frameOn) : wanted;
+        // Nothing known of the pictures yet: nothing to count.
+        if (!capped || (largest <= 0 && !(options.faithful && largestFile > 0)))
+            return wanted;
+        return MemoryBudget::workerCap(wanted, memory,
+                                       MemoryBudget::workerBytes(largest, options.settings.frameOn,
+                                                                 options.faithful, largestFile));
     }
 };
 
@@ -98,33 +108,6 @@ BatchSigner::~BatchSigner()
     if (m_shared)
         m_shared->stop = true;
     joinWorkers();
-}
-
-int BatchSigner::workerCap(int wanted, qint64 memoryBytes, qint64 pixels, bool framed)
-{
-    wanted = std::max(wanted, 1);
-    if (memoryBytes <= 0 || pixels <= 0)
-        return wanted;
-    // Per worker: the decoded picture, the framed copy, the encoded copy and
-    // the file read in, at their worst.
-    const qint64 perPixel = framed ? 16 : 12;
-    const qint64 perWorker = pixels * perPixel + 8 * 1024 * 1024;
-    const qint64 fit = memoryBytes / 4 / perWorker;
-    return int(std::clamp<qint64>(fit, 1, wanted));
-}
-
-bool BatchSigner::listPictures(const QString &folder, QStringList *names, QString *error)
-{
-    QList<PictureListing::Item> items;
-    if (!PictureListing::listFolder(folder, PictureListing::joined(folder, SignName), {}, &items,
-                                    error))
-        return false;
-    if (names) {
-        names->clear();
-        for (const PictureListing::Item &item : items)
-            *names << item.name;
-    }
-    return true;
 }
 
 QString BatchSigner::start(const QString &folder, const Options &options)
@@ -141,7 +124,6 @@ QString BatchSigner::start(const QString &folder, const Options &options)
     if (items.isEmpty())
         return QStringLiteral("La cartella \"%1\" non contiene immagini da firmare.")
             .arg(shown(folder));
-    m_folder = folder;
     m_outputFolder = output;
     return begin(items, options, defaultFolder);
 }
@@ -152,7 +134,6 @@ QString BatchSigner::start(const QList<PictureListing::Item> &items, const Optio
         return QStringLiteral("Una firma di cartella è già in corso.");
     if (items.isEmpty())
         return QStringLiteral("Nessuna immagine da firmare.");
-    m_folder.clear();
     m_outputFolder = options.outputFolder;
     return begin(items, options, false);
 }
@@ -188,12 +169,14 @@ QString BatchSigner::begin(const QList<PictureListing::Item> &items, const Optio
     m_shared = std::make_shared<Shared>();
     m_shared->items = m_items;
     m_shared->options = m_options;
+    m_shared->folders = std::move(m_folders);
+    m_shared->folderOf = std::move(m_folderOf);
     for (const PictureListing::Item &item : m_items)
         if (item.inode != 0)
             m_shared->sources.insert({item.device, item.inode});
     const int count = int(m_items.size());
     m_shared->capped = options.workers <= 0;
-    m_shared->memory = MachineMemory::usableBytes();
+    m_shared->memory = options.memoryBytes > 0 ? options.memoryBytes : MemoryBudget::usableBytes();
     const int workers =
         std::clamp(options.workers > 0 ? options.workers : QThread::idealThreadCount(), 1, count);
     m_shared->wanted = workers;
@@ -207,10 +190,25 @@ QString BatchSigner::begin(const QList<PictureListing::Item> &items, const Optio
 void BatchSigner::prepareOutputFolders(bool defaultFolder)
 {
     // Only folders that will receive a copy are made: a folder with nothing
-    // to sign gets no "sign".
+    // to sign gets no "sign". Each is opened once and the copies written
+    // into it by name, so a folder swapped for a link while the batch runs
+    // cannot send them elsewhere.
     QHash<QString, QString> problems;
+    QHash<QString, int> opened;
+    m_folders.clear();
+    m_folderOf.assign(size_t(m_items.size()), -1);
+    const auto open = [&](const QString &path, AtomicSave::Folder folder) {
+        if (!folder.isValid()) {
+            problems.insert(
+                path, QStringLiteral("Impossibile creare la cartella \"%1\".").arg(shown(path)));
+            return;
+        }
+        opened.insert(path, int(m_folders.size()));
+        m_folders.push_back(std::make_shared<const AtomicSave::Folder>(std::move(folder)));
+    };
     const QString root = m_outputFolder;
-    for (PictureListing::Item &item : m_items) {
+    for (qsizetype index = 0; index < m_items.size(); ++index) {
+        PictureListing::Item &item = m_items[index];
         if (!item.problem.isEmpty() || item.outputMayBeLink)
             continue;
         const QString folder = parentOf(item.output);
@@ -218,6 +216,8 @@ void BatchSigner::prepareOutputFolders(bool defaultFolder)
             QString problem;
             if (!problems.contains(root)) {
                 problems.insert(root, makeFolder(root, !defaultFolder));
+                if (problems.value(root).isEmpty())
+                    open(root, AtomicSave::Folder(root, !defaultFolder));
                 m_outputProblem = problems.value(root);
             }
             problem = problems.value(root);
@@ -226,9 +226,14 @@ void BatchSigner::prepareOutputFolders(bool defaultFolder)
                 QString path = root;
                 for (const QString &part :
                      folder.mid(root.size() + 1).split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+                    const QString parent = path;
                     path += QLatin1Char('/') + part;
-                    if (!problems.contains(path))
+                    if (!problems.contains(path)) {
                         problems.insert(path, makeFolder(path, false));
+                        if (problems.value(path).isEmpty())
+                            open(path,
+                                 m_folders.at(size_t(opened.value(parent)))->sub(part, false));
+                    }
                     problem = problems.value(path);
                     if (!problem.isEmpty())
                         break;
@@ -237,46 +242,38 @@ void BatchSigner::prepareOutputFolders(bool defaultFolder)
             problems.insert(folder, problem);
         }
         item.problem = problems.value(folder);
+        if (item.problem.isEmpty())
+            m_folderOf[size_t(index)] = opened.value(folder, -1);
     }
 }
-
-namespace {
-
-// Why the copy must not be written over what is at its name; "" when it may.
-// exists tells whether a regular file is there.
-QString problemAtOutput(const PictureListing::Item &item, const OutputCheck::Identities &sources,
-                        bool *exists)
-{
-    const Problem problem = OutputCheck::check(item.output, sources, item.outputMayBeLink,
-                                               OutputCheck::Kind::Copy, exists);
-    switch (problem.code) {
-    case Problem::Code::CopyIsLink:
-        return QStringLiteral("La copia \"%1\" è un collegamento simbolico: non viene "
-                              "scritta attraverso di esso.")
-            .arg(shown(item.output));
-    case Problem::Code::CopyNotARegularFile:
-        return QStringLiteral("\"%1\" non è un file normale: non viene sostituito.")
-            .arg(shown(item.output));
-    case Problem::Code::CopyOverSource:
-        return QStringLiteral("La copia \"%1\" sarebbe scritta sopra un'immagine di partenza: "
-                              "non viene scritta.")
-            .arg(shown(item.output));
-    default:
-        return {};
-    }
-}
-
-} // namespace
 
 void BatchSigner::work(Shared &shared)
 {
     const Options &opt = shared.options;
     const int count = int(shared.items.size());
-    const JpegWriter writer;
+    // Where copy i goes and whether anything may be written there.
+    const auto folderOf = [&shared](int i) -> const AtomicSave::Folder * {
+        const int f = shared.folderOf.at(size_t(i));
+        return f < 0 ? nullptr : shared.folders.at(size_t(f)).get();
+    };
+    const auto atOutput = [&](int i, bool *exists) {
+        const PictureListing::Item &item = shared.items.at(i);
+        if (const AtomicSave::Folder *folder = folderOf(i))
+            return OutputCheck::checkIn(*folder, QFileInfo(item.output).fileName(), item.output,
+                                        shared.sources, OutputCheck::Kind::Copy, exists);
+        return OutputCheck::check(item.output, shared.sources, item.outputMayBeLink,
+                                  OutputCheck::Kind::Copy, exists);
+    };
+    PictureSigning::Request request;
+    request.settings = opt.settings;
+    request.quality = opt.quality;
+    request.placement = opt.placement;
+    request.metadata = opt.metadata;
+    request.faithful = opt.faithful;
+    request.previewSize = opt.previewSize;
     // Each worker keeps its buffers from file to file: faulting in a fresh
     // big picture per file costs about as much as decoding it.
-    QImage picture;
-    QImage framed;
+    PictureSigning::Buffers buffers;
     for (;;) {
         if (shared.stop)
             break;
@@ -293,105 +290,32 @@ void BatchSigner::work(Shared &shared)
         if (!item.problem.isEmpty()) {
             result.status = Status::Failed;
             result.reason = item.problem;
-        } else if (QString problem = problemAtOutput(item, shared.sources, &exists);
-                   !problem.isEmpty()) {
+        } else if (result.problem = atOutput(i, &exists); result.problem) {
             result.status = Status::Failed;
-            result.reason = problem;
         } else if (exists && opt.skipExisting) {
             result.status = Status::Skipped;
-            result.reason = QStringLiteral("la copia esiste già");
+            result.problem = Problem(Problem::Code::CopyExists, item.output);
         } else {
             if (shared.capped) {
                 // Room for this picture before it is decoded: with many cores
                 // and big photographs, fewer workers at a time.
                 const QSize size = PictureHeader::size(item.source);
+                const qint64 fileBytes = QFileInfo(item.source).size();
                 std::unique_lock lock(shared.mutex);
                 if (size.isValid())
                     shared.largest = std::max(shared.largest, qint64(size.width()) * size.height());
+                shared.largestFile = std::max(shared.largestFile, fileBytes);
                 if (shared.active >= shared.allowed()) {
                     lock.unlock();
-                    picture = QImage();
-                    framed = QImage();
+                    buffers.release();
                     lock.lock();
                     shared.freed.wait(lock, [&] { return shared.active < shared.allowed(); });
                 }
                 ++shared.active;
             }
-            bool copied = false;
-            if (opt.faithful) {
-                bool whole = true;
-                const FaithfulJpegWriter::Result r = FaithfulSigning::save(
-                    item.source, item.output, opt.settings, opt.metadata, opt.placement, &whole);
-                if (r.fallback.isEmpty()) {
-                    copied = true;
-                    result.read = r.ok();
-                    result.reason = r.error;
-                    result.warning = r.warning;
-                    result.status = !r.ok()  ? Status::Failed
-                                    : !whole ? Status::Clipped
-                                             : Status::Signed;
-                    if (r.ok() && !whole)
-                        result.reason = ClippedReason;
-                    if (r.ok() && opt.previewSize.isValid()) {
-                        const QImage small =
-                            PictureLoader::loadReduced(item.output, opt.previewSize).image;
-                        preview = shrinkForDisplay(
-                            small, small.size().scaled(opt.previewSize, Qt::KeepAspectRatio));
-                    }
-                    if (r.ok() && opt.keepLastPicture && i == count - 1)
-                        keep = PictureLoader::load(item.source).image;
-                } else {
-                    result.note = FaithfulJpegWriter::fallbackMessage(item.source, r.fallback);
-                }
-            }
-            PictureLoader::Result loaded;
-            if (!copied) {
-                loaded = PictureLoader::loadInto(item.source, std::move(picture));
-                result.read = loaded.ok();
-            }
-            if (copied) {
-                // Written, or failed, above.
-            } else if (result.read) {
-                const QColorSpace colours = loaded.image.colorSpace();
-                picture = std::move(loaded.image);
-                // The framed copy is signed elsewhere, so the clean one can be shared.
-                if (opt.keepLastPicture && i == count - 1)
-                    keep = opt.settings.frameOn ? picture : picture.copy();
-                QImage *target = &picture;
-                if (opt.settings.frameOn) {
-                    framePicture(picture, opt.settings.frameWidth, opt.settings.frameColor, framed);
-                    target = &framed;
-                }
-                const SignatureSettings settings =
-                    opt.placement ? placeSignature(*opt.placement, opt.settings, target->size())
-                                  : opt.settings;
-                if (target->isNull() || !signInPlace(*target, settings)) {
-                    result.status = Status::Failed;
-                    result.reason = QStringLiteral("Memoria insufficiente per firmare \"%1\".")
-                                        .arg(shown(item.source));
-                } else {
-                    preview = shrinkForDisplay(
-                        *target, target->size().scaled(opt.previewSize, Qt::KeepAspectRatio));
-                    // Only the file's head is read again, from the cache the load just filled.
-                    const PhotoMetadata metadata =
-                        PhotoMetadata::read(item.source, colours).chosen(opt.metadata);
-                    result.reason =
-                        writer.save(*target, item.output, opt.quality, metadata, &result.warning);
-                    if (!result.reason.isEmpty()) {
-                        result.status = Status::Failed;
-                    } else if (!signatureFitsWhole(target->size(), settings)) {
-                        result.status = Status::Clipped;
-                        result.reason = ClippedReason;
-                    } else {
-                        result.status = Status::Signed;
-                    }
-                }
-            } else {
-                result.status = Status::Failed;
-                result.reason = loaded.error;
-                // Whatever loadInto left behind must not be written for the next file.
-                picture = QImage();
-            }
+            request.keepClean = opt.keepLastPicture && i == count - 1;
+            result = PictureSigning::sign(item.source, item.output, folderOf(i), request, buffers,
+                                          &preview, &keep);
             if (shared.capped) {
                 std::lock_guard lock(shared.mutex);
                 --shared.active;
@@ -489,7 +413,8 @@ QList<BatchSigner::Failure> BatchSigner::failures() const
     QList<Failure> list;
     for (size_t i = 0; i < m_results.size(); ++i)
         if (m_results[i].status == Status::Failed)
-            list << Failure{int(i), PictureListing::shown(m_names.at(int(i))), m_results[i].reason};
+            list << Failure{int(i), PictureListing::shown(m_names.at(int(i))), m_results[i].reason,
+                            m_results[i].problem};
     return list;
 }
 
@@ -498,9 +423,9 @@ QList<BatchSigner::Failure> BatchSigner::warnings() const
     QList<Failure> list;
     for (size_t i = 0; i < m_results.size(); ++i)
         if ((m_results[i].status == Status::Signed || m_results[i].status == Status::Clipped) &&
-            !m_results[i].warning.isEmpty())
-            list << Failure{int(i), PictureListing::shown(m_names.at(int(i))),
-                            m_results[i].warning};
+            (!m_results[i].warning.isEmpty() || m_results[i].warningProblem))
+            list << Failure{int(i), PictureListing::shown(m_names.at(int(i))), m_results[i].warning,
+                            m_results[i].warningProblem};
     return list;
 }
 
@@ -520,52 +445,7 @@ QList<BatchSigner::Failure> BatchSigner::clipped() const
     QList<Failure> list;
     for (size_t i = 0; i < m_results.size(); ++i)
         if (m_results[i].status == Status::Clipped)
-            list << Failure{int(i), PictureListing::shown(m_names.at(int(i))), m_results[i].reason};
+            list << Failure{int(i), PictureListing::shown(m_names.at(int(i))), m_results[i].reason,
+                            m_results[i].problem};
     return list;
-}
-
-QString BatchSigner::finalMessage() const
-{
-    if (m_nextToReport < fileCount() && !m_running) {
-        return QStringLiteral("Firma della cartella interrotta: %1 immagini su %2 firmate.")
-            .arg(writtenCount())
-            .arg(fileCount());
-    }
-    const QList<Failure> failed = failures();
-    const QList<Failure> cut = clipped();
-    if (failed.isEmpty() && cut.isEmpty())
-        return QStringLiteral(
-            "Le immagini sono state copiate nella sotto-cartella chiamata 'Sign'");
-    QString text;
-    auto list = [&text](const QList<Failure> &files, bool withReason) {
-        for (int i = 0; i < files.size() && i < ListedFailures; ++i) {
-            text += QStringLiteral("\n- ") + files.at(i).fileName;
-            if (withReason)
-                text += QStringLiteral(": ") + files.at(i).reason;
-        }
-        if (files.size() > ListedFailures)
-            text += QStringLiteral("\n... e altre %1.").arg(files.size() - ListedFailures);
-    };
-    if (!failed.isEmpty()) {
-        if (!m_outputProblem.isEmpty())
-            text += m_outputProblem + QStringLiteral("\n\n");
-        text +=
-            (failed.size() == 1 ? QStringLiteral("Non è stato possibile firmare 1 immagine su %2:")
-                                : QStringLiteral("Non è stato possibile firmare %1 immagini su %2:")
-                                      .arg(failed.size()))
-                .arg(fileCount());
-        list(failed, false);
-        text += QStringLiteral("\n\n") + failed.first().reason;
-    }
-    if (!cut.isEmpty()) {
-        if (!text.isEmpty())
-            text += QStringLiteral("\n\n");
-        text +=
-            (cut.size() == 1 ? QStringLiteral("In 1 copia su %2 la firma non si vede per intero:")
-                             : QStringLiteral("In %1 copie su %2 la firma non si vede per intero:")
-                                   .arg(cut.size()))
-                .arg(fileCount());
-        list(cut, true);
-    }
-    return text;
 }

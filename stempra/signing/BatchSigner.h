@@ -1,9 +1,12 @@
 #pragma once
 
-#include "signing/PictureListing.h"
+#include "photo/AtomicSave.h"
 #include "photo/PhotoMetadata.h"
+#include "photo/Problem.h"
 #include "render/Placement.h"
 #include "render/SignatureSettings.h"
+#include "signing/PictureListing.h"
+#include "signing/PictureSigning.h"
 
 #include <QImage>
 #include <QList>
@@ -32,20 +35,14 @@ public:
     // How many failed names the final message lists before summing up.
     static constexpr int ListedFailures = 5;
 
-    enum class Status
-    {
-        Pending, // not handled (yet, or ever after a stop)
-        Signed,
-        Skipped, // the copy existed already
-        Failed,
-        Clipped // written, but the signature does not show whole
-    };
+    using Status = PictureSigning::Status;
 
     struct Failure
     {
         int index = -1;
         QString fileName;
         QString reason; // Italian, for the user
+        Problem problem; // or why, when reason is empty
     };
 
     struct Options
@@ -59,6 +56,8 @@ public:
         bool keepLastPicture = false;
         // 0: one per core, as many as fit in memory.
         int workers = 0;
+        // The memory the workers share; 0 for what the machine has.
+        qint64 memoryBytes = 0;
         // When set, each picture gets the signature's position and height
         // from this placement and its own size, over those of settings.
         std::optional<Placement> placement;
@@ -79,14 +78,6 @@ public:
     explicit BatchSigner(QObject *parent = nullptr);
     ~BatchSigner() override;
 
-    // The names of folder's pictures as start() lists them without options.
-    // Returns false with an Italian message when the folder cannot be listed.
-    static bool listPictures(const QString &folder, QStringList *names, QString *error);
-
-    // How many workers may hold a picture of pixels at once: at most wanted,
-    // at least one, their buffers within a quarter of memoryBytes.
-    static int workerCap(int wanted, qint64 memoryBytes, qint64 pixels, bool framed);
-
     // Lists the folder and starts signing. Returns "" when the batch
     // started, otherwise an Italian message (a folder that cannot be read or
     // holds no picture); nothing is written in that case.
@@ -104,16 +95,17 @@ public:
     bool stopRequested() const { return m_stopRequested; }
 
     bool isRunning() const { return m_running; }
-    QString folder() const { return m_folder; }
     // Where the copies go.
     QString outputFolder() const { return m_outputFolder; }
-    QString signFolder() const { return m_outputFolder; }
     // As shown: relative to the folder, or as given.
     const QStringList &fileNames() const { return m_names; }
     const QList<PictureListing::Item> &items() const { return m_items; }
     int fileCount() const { return int(m_names.size()); }
     Status status(int index) const { return m_results.at(size_t(index)).status; }
+    // Why the file failed or was not written whole: a Problem, or an Italian
+    // sentence for what has no Problem yet.
     QString reason(int index) const { return m_results.at(size_t(index)).reason; }
+    Problem problem(int index) const { return m_results.at(size_t(index)).problem; }
     qint64 milliseconds(int index) const { return m_results.at(size_t(index)).ms; }
     // Files handled, in file order without a gap.
     int doneCount() const { return m_nextToReport; }
@@ -137,16 +129,10 @@ public:
                clipped().isEmpty();
     }
 
-    // The clean (unframed) picture of the last file that could be read, when
-    // Options::keepLastPicture was set; null when no file could be read.
-    QImage lastPicture() const { return m_lastPicture; }
-    // Hands the last picture over, so that it is not kept here as well.
+    // Hands over the clean (unframed) picture of the last file that could be
+    // be read, when Options::keepLastPicture was set; null when none could.
     QImage takeLastPicture() { return std::exchange(m_lastPicture, QImage()); }
     int lastPictureIndex() const { return m_lastPictureIndex; }
-
-    // The message for the end of the batch: the success text when every
-    // picture was written with its whole signature, otherwise what failed.
-    QString finalMessage() const;
 
 signals:
     // File index is done (written, skipped or failed). Emitted in file order,
@@ -159,15 +145,7 @@ signals:
 
 private:
     struct Shared;
-    struct Result
-    {
-        Status status = Status::Pending;
-        QString reason;
-        QString warning; // about the metadata of a written copy
-        qint64 ms = 0;
-        bool read = false;
-        QString note; // why a faithful copy was not possible
-    };
+    using Result = PictureSigning::Result;
     QString begin(const QList<PictureListing::Item> &items, const Options &options,
                   bool defaultFolder);
     void prepareOutputFolders(bool defaultFolder);
@@ -177,7 +155,6 @@ private:
     void finish();
     void joinWorkers();
 
-    QString m_folder;
     QString m_outputFolder;
     QList<PictureListing::Item> m_items;
     QStringList m_names;
@@ -189,6 +166,8 @@ private:
     std::shared_ptr<Shared> m_shared;
     std::vector<std::thread> m_threads;
     std::vector<Result> m_results;
+    std::vector<std::shared_ptr<const AtomicSave::Folder>> m_folders;
+    std::vector<int> m_folderOf;
     QString m_folderNote;
     std::vector<char> m_done;
     int m_nextToReport = 0;

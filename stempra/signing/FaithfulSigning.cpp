@@ -1,70 +1,16 @@
 #include "signing/FaithfulSigning.h"
 
 #include "photo/JpegMarkers.h"
+#include "photo/PictureLoader.h"
 #include "render/Compositor.h"
 
-#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <memory>
+#include <utility>
 
 namespace FaithfulSigning {
-
-namespace {
-
-// The whole file: its blocks are copied, so it is read once, in one piece,
-// into memory the thread keeps for the next file.
-bool readSource(const QString &path, QByteArray *bytes, QString *error)
-{
-    thread_local QByteArray kept;
-    QFile file(path);
-    if (file.open(QIODevice::ReadOnly)) {
-        const qint64 size = file.size();
-        if (size > 0 && size < (qint64(1) << 31)) {
-            kept.resize(qsizetype(size));
-            if (file.read(kept.data(), size) == size) {
-                *bytes = kept;
-                return true;
-            }
-        } else {
-            *bytes = file.readAll();
-            if (file.error() == QFileDevice::NoError)
-                return true;
-        }
-    }
-    *error =
-        QStringLiteral("Impossibile leggere il file \"%1\".").arg(QDir::toNativeSeparators(path));
-    return false;
-}
-
-struct Prepared
-{
-    QByteArray bytes;
-    FaithfulJpegWriter::Result refusal;
-    bool ready = false;
-    int orientation = 1;
-    PhotoMetadata metadata;
-};
-
-Prepared prepare(const QString &source, const SignatureSettings &settings,
-                 const MetadataChoice &choice)
-{
-    Prepared p;
-    if (const QString reason = settingsReason(settings); !reason.isEmpty()) {
-        p.refusal.fallback = reason;
-        return p;
-    }
-    p.ready = readSource(source, &p.bytes, &p.refusal.error);
-    if (p.ready) {
-        const auto *data = reinterpret_cast<const uchar *>(p.bytes.constData());
-        p.orientation = JpegMarkers::exifOrientation(data, p.bytes.size());
-        p.metadata =
-            PhotoMetadata::fromBytes(p.bytes.constData(), p.bytes.size(), source).chosen(choice);
-    }
-    return p;
-}
-
-} // namespace
 
 QString settingsReason(const SignatureSettings &settings)
 {
@@ -96,26 +42,55 @@ FaithfulJpegWriter::Signer signer(const SignatureSettings &settings,
     return s;
 }
 
-FaithfulJpegWriter::Result encode(const QString &source, const SignatureSettings &settings,
-                                  const MetadataChoice &choice,
-                                  const std::optional<Placement> &placement)
+FaithfulJpegWriter::Result encodeBytes(const QByteArray &bytes, const QString &name,
+                                       const SignatureSettings &settings,
+                                       const MetadataChoice &choice,
+                                       const std::optional<Placement> &placement, bool *whole)
 {
-    const Prepared p = prepare(source, settings, choice);
-    if (!p.ready)
-        return p.refusal;
-    return FaithfulJpegWriter().encode(p.bytes, source, p.orientation, signer(settings, placement),
-                                       &p.metadata);
+    if (const QString reason = settingsReason(settings); !reason.isEmpty()) {
+        FaithfulJpegWriter::Result refusal;
+        refusal.fallback = reason;
+        return refusal;
+    }
+    const auto *data = reinterpret_cast<const uchar *>(bytes.constData());
+    const int orientation = JpegMarkers::exifOrientation(data, bytes.size());
+    const PhotoMetadata metadata =
+        PhotoMetadata::fromBytes(bytes.constData(), bytes.size(), name).chosen(choice);
+    return FaithfulJpegWriter().encode(bytes, name, orientation, signer(settings, placement, whole),
+                                       &metadata);
 }
 
-FaithfulJpegWriter::Result save(const QString &source, const QString &target,
-                                const SignatureSettings &settings, const MetadataChoice &choice,
-                                const std::optional<Placement> &placement, bool *whole)
+Problem write(const QByteArray &bytes, const QString &target, const AtomicSave::Folder *folder)
 {
-    const Prepared p = prepare(source, settings, choice);
-    if (!p.ready)
-        return p.refusal;
-    return FaithfulJpegWriter().save(p.bytes, target, p.orientation,
-                                     signer(settings, placement, whole), &p.metadata);
+    if (target.isEmpty())
+        return Problem(Problem::Code::SaveNoName);
+    return folder ? AtomicSave::writeIn(*folder, QFileInfo(target).fileName(), target,
+                                        {QByteArrayView(bytes)})
+                  : AtomicSave::write(target, {QByteArrayView(bytes)});
+}
+
+Saved save(const QString &source, const QString &target, const SignatureSettings &settings,
+           const MetadataChoice &choice, const std::optional<Placement> &placement, bool *whole)
+{
+    Saved saved;
+    if (target.isEmpty()) {
+        saved.writeError = Problem(Problem::Code::SaveNoName);
+        return saved;
+    }
+    if (const QString reason = settingsReason(settings); !reason.isEmpty()) {
+        saved.coded.fallback = reason;
+        return saved;
+    }
+    QByteArray bytes;
+    if (QString error = PictureLoader::readBytes(source, bytes); !error.isEmpty()) {
+        saved.coded.error = std::move(error);
+        return saved;
+    }
+    saved.coded = encodeBytes(bytes, source, settings, choice, placement, whole);
+    bytes = QByteArray();
+    if (saved.coded.ok())
+        saved.writeError = write(std::exchange(saved.coded.bytes, QByteArray()), target);
+    return saved;
 }
 
 } // namespace FaithfulSigning

@@ -2,6 +2,7 @@
 
 #include <QFile>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
 namespace OutputCheck {
@@ -17,22 +18,23 @@ Identities identitiesOf(const QStringList &paths)
     return ids;
 }
 
-Problem check(const QString &path, const Identities &sources, bool mayBeLink, Kind kind,
-              bool *exists)
+namespace {
+
+Problem checkAt(int dir, const QByteArray &bytes, const QString &path, const Identities &sources,
+                bool mayBeLink, Kind kind, bool *exists)
 {
     using Code = Problem::Code;
     const bool report = kind == Kind::Report;
     if (exists)
         *exists = false;
-    const QByteArray bytes = QFile::encodeName(path);
     struct stat st;
-    if (lstat(bytes.constData(), &st) != 0)
+    if (fstatat(dir, bytes.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
         return {};
     if (S_ISLNK(st.st_mode)) {
         if (!mayBeLink)
             return Problem(report ? Code::ReportIsLink : Code::CopyIsLink, path);
         // A dangling link is not a regular file either.
-        if (stat(bytes.constData(), &st) != 0)
+        if (fstatat(dir, bytes.constData(), &st, 0) != 0)
             st.st_mode = 0;
     }
     if (!S_ISREG(st.st_mode))
@@ -42,6 +44,25 @@ Problem check(const QString &path, const Identities &sources, bool mayBeLink, Ki
     if (exists)
         *exists = true;
     return {};
+}
+
+} // namespace
+
+Problem check(const QString &path, const Identities &sources, bool mayBeLink, Kind kind,
+              bool *exists)
+{
+    return checkAt(AT_FDCWD, QFile::encodeName(path), path, sources, mayBeLink, kind, exists);
+}
+
+Problem checkIn(const AtomicSave::Folder &folder, const QString &name, const QString &path,
+                const Identities &sources, Kind kind, bool *exists)
+{
+    if (exists)
+        *exists = false;
+    if (!folder.isValid())
+        return {};
+    return checkAt(folder.descriptor(), QFile::encodeName(name), path, sources, false, kind,
+                   exists);
 }
 
 } // namespace OutputCheck

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "photo/AtomicSave.h"
 #include "photo/Problem.h"
 
 #include <QSet>
@@ -31,5 +32,9 @@ Identities identitiesOf(const QStringList &paths);
 // through.
 Problem check(const QString &path, const Identities &sources, bool mayBeLink,
               Kind kind = Kind::Copy, bool *exists = nullptr);
+// As check(), for name inside an open folder (never a link there); path
+// stands for the file.
+Problem checkIn(const AtomicSave::Folder &folder, const QString &name, const QString &path,
+                const Identities &sources, Kind kind = Kind::Copy, bool *exists = nullptr);
 
 } // namespace OutputCheck

@@ -265,6 +265,17 @@ bool PictureListing::listFolder(const QString &folder, const QString &outputFold
     return true;
 }
 
+PictureListing::Item PictureListing::single(const QString &source, const QString &output)
+{
+    Item item;
+    item.source = source;
+    item.output = output;
+    item.name = shown(source);
+    item.outputMayBeLink = true;
+    item.problem = problemWith(source, &item.device, &item.inode);
+    return item;
+}
+
 QList<PictureListing::Item> PictureListing::fromPaths(const QStringList &paths,
                                                       const QString &outputFolder)
 {

@@ -45,6 +45,9 @@ public:
     // picture for the same copy is refused.
     static QList<Item> fromPaths(const QStringList &paths, const QString &outputFolder);
 
+    // One picture into the copy the user named: that name may be a link.
+    static Item single(const QString &source, const QString &output);
+
     // A name that is not valid UTF-8, held in a QString: its bytes escaped
     // (\xHH) behind a mark no real name carries.
     static QString undecodable(const QByteArray &bytes);

@@ -2,6 +2,7 @@
 
 #include "platform/Dialogs.h"
 #include "platform/SoundPlayer.h"
+#include "texts/BatchSummary.h"
 
 #include <QWidget>
 
@@ -63,7 +64,7 @@ void FolderSigning::batchFinished()
     emit progressFinished();
     if (std::exchange(m_stopped, false))
         return;
-    QString text = m_signer.finalMessage();
+    QString text = BatchSummary::finalMessage(m_signer);
     if (const qsizetype damaged = m_signer.warnings().size(); damaged > 0)
         text += QStringLiteral("\n\nMetadati danneggiati in %1 foto: le copie tengono solo quelli "
                                "leggibili.")

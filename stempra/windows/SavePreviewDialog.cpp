@@ -3,10 +3,11 @@
 
 #include "signing/FaithfulSigning.h"
 
-#include "platform/Dialogs.h"
 #include "photo/JpegWriter.h"
 #include "photo/PictureLoader.h"
+#include "platform/Dialogs.h"
 #include "platform/SoundPlayer.h"
+#include "texts/ProblemText.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -166,13 +167,13 @@ void SavePreviewDialog::openFaithful(const QImage &signedPicture, const PhotoMet
                                      const FaithfulSource &source)
 {
     openPicture(signedPicture, metadata);
-    const FaithfulJpegWriter::Result r =
+    const FaithfulSigning::Saved r =
         FaithfulSigning::save(source.path, tempFilePath(), source.settings, source.choice);
-    if (!r.fallback.isEmpty()) {
-        emit faithfulFallback(FaithfulJpegWriter::fallbackMessage(source.path, r.fallback));
+    if (!r.coded.fallback.isEmpty()) {
+        emit faithfulFallback(FaithfulJpegWriter::fallbackMessage(source.path, r.coded.fallback));
         return;
     }
-    QString error = r.error;
+    QString error = r.coded.error.isEmpty() ? ProblemText::sentence(r.writeError) : r.coded.error;
     if (error.isEmpty() && showPreviewFile(&error)) {
         m_faithful = source;
         setFaithfulMode(true);
@@ -225,7 +226,7 @@ void SavePreviewDialog::qualityChanged(int quality)
 
 bool SavePreviewDialog::writePreview(int quality, QString *error)
 {
-    *error = m_writer->save(m_signedPicture, tempFilePath(), quality);
+    *error = ProblemText::sentence(m_writer->save(m_signedPicture, tempFilePath(), quality).error);
     if (!error->isEmpty())
         return false;
     return showPreviewFile(error);
@@ -264,20 +265,24 @@ void SavePreviewDialog::save()
     QString warning;
     QString error;
     if (m_faithful) {
-        const FaithfulJpegWriter::Result r =
+        const FaithfulSigning::Saved r =
             FaithfulSigning::save(m_faithful->path, path, m_faithful->settings, m_faithful->choice);
         // The source was checked when the dialog opened; should it have
         // changed since, the copy is coded afresh as on screen.
-        if (!r.fallback.isEmpty()) {
-            error = m_writer->save(m_signedPicture, path, m_ui->qualityScrollBar->value(),
-                                   m_metadata, &warning);
+        if (!r.coded.fallback.isEmpty()) {
+            const Outcome o =
+                m_writer->save(m_signedPicture, path, m_ui->qualityScrollBar->value(), m_metadata);
+            error = ProblemText::sentence(o.error);
+            warning = ProblemText::sentence(o.warning);
         } else {
-            error = r.error;
-            warning = r.warning;
+            error = r.coded.error.isEmpty() ? ProblemText::sentence(r.writeError) : r.coded.error;
+            warning = r.coded.warning;
         }
     } else {
-        error = m_writer->save(m_signedPicture, path, m_ui->qualityScrollBar->value(), m_metadata,
-                               &warning);
+        const Outcome o =
+            m_writer->save(m_signedPicture, path, m_ui->qualityScrollBar->value(), m_metadata);
+        error = ProblemText::sentence(o.error);
+        warning = ProblemText::sentence(o.warning);
     }
     if (!error.isEmpty()) {
         if (m_dialogs)

@@ -1,5 +1,6 @@
 #include "TestPictures.h"
 
+#include "photo/AtomicSaveSeams.h"
 #include "photo/JpegWriter.h"
 #include "photo/PictureLoader.h"
 
@@ -9,12 +10,41 @@
 #include <QPainter>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <cerrno>
 #include <sys/mount.h>
 #include <unistd.h>
+#include <utility>
 
 using namespace TestPictures;
 
 namespace {
+
+// Writes stop with ENOSPC once this many bytes went through, as on a full disk.
+class FullDiskAfter
+{
+public:
+    explicit FullDiskAfter(qint64 bytes)
+    {
+        s_left = bytes;
+        m_saved = std::exchange(AtomicSave::Seams::write, &write);
+    }
+    ~FullDiskAfter() { AtomicSave::Seams::write = m_saved; }
+
+private:
+    static ssize_t write(int fd, const void *data, size_t size)
+    {
+        const size_t n = std::min<size_t>(size, size_t(std::max<qint64>(s_left, 0)));
+        if (n == 0) {
+            errno = ENOSPC;
+            return -1;
+        }
+        s_left -= qint64(n);
+        return ::write(fd, data, n);
+    }
+    static inline qint64 s_left = 0;
+    AtomicSave::Seams::Write m_saved;
+};
 
 class JpegWriterTest : public ::testing::Test
 {
@@ -38,7 +68,7 @@ TEST_F(JpegWriterTest, WritesExactlyTheGivenPathReadableByAnyJpegReader)
                                QStringLiteral("ritratto già firmato"), QStringLiteral("im1.tmp")};
     for (const QString &name : names) {
         const QString path = file(name);
-        ASSERT_EQ(m_writer.save(m_photo, path, 90), QString()) << name.toStdString();
+        ASSERT_TRUE(m_writer.save(m_photo, path, 90).ok()) << name.toStdString();
 
         const PictureLoader::Result ours = PictureLoader::load(path);
         ASSERT_TRUE(ours.ok()) << ours.error.toStdString();
@@ -61,7 +91,7 @@ TEST_F(JpegWriterTest, ReplacesAnExistingFile)
 {
     const QString path = file("copia.jpg");
     ASSERT_TRUE(writeFile(path, QByteArray(5000, 'x')));
-    ASSERT_EQ(m_writer.save(m_photo, path, 90), QString());
+    ASSERT_TRUE(m_writer.save(m_photo, path, 90).ok());
     const PictureLoader::Result r = PictureLoader::load(path);
     ASSERT_TRUE(r.ok()) << r.error.toStdString();
     EXPECT_GT(psnr(r.image, m_photo), 35.0);
@@ -75,15 +105,13 @@ TEST_F(JpegWriterTest, FailureMidWriteLeavesTheOldFileAndNoTemporary)
     ASSERT_TRUE(writeFile(path, old));
 
     for (qint64 failAfter : {0, 1, 100, 4096}) {
-        m_writer.setWriteFailureAfter(failAfter);
-        const QString error = m_writer.save(m_photo, path, 90);
-        EXPECT_TRUE(error.contains(path)) << error.toStdString();
-        EXPECT_TRUE(error.contains(QStringLiteral("spazio su disco"))) << error.toStdString();
+        const FullDiskAfter full(failAfter);
+        const Problem error = m_writer.save(m_photo, path, 90).error;
+        EXPECT_EQ(error, Problem(Problem::Code::SaveDiskFull, path)) << failAfter;
         EXPECT_EQ(readFile(path), old) << failAfter;
         EXPECT_EQ(entries(), QStringList{QStringLiteral("originale.jpg")}) << failAfter;
     }
-    m_writer.setWriteFailureAfter(-1);
-    EXPECT_EQ(m_writer.save(m_photo, path, 90), QString());
+    EXPECT_TRUE(m_writer.save(m_photo, path, 90).ok());
     EXPECT_NE(readFile(path), old);
 }
 
@@ -97,42 +125,39 @@ TEST_F(JpegWriterTest, FullDiskLeavesTheOldFileAndNoTemporary)
     const QString path = mountPoint.filePath(QStringLiteral("originale.jpg"));
     const QByteArray old = jpeg(photoLike(64, 64));
     const bool wrote = writeFile(path, old);
-    const QString error = m_writer.save(photoLike(1500, 1000), path, 100);
+    const Problem error = m_writer.save(photoLike(1500, 1000), path, 100).error;
     const QByteArray after = readFile(path);
     const QStringList left = QDir(mountPoint.path()).entryList(QDir::Files | QDir::Hidden);
     ::umount2(QFile::encodeName(mountPoint.path()).constData(), MNT_DETACH);
 
     ASSERT_TRUE(wrote);
-    EXPECT_TRUE(error.contains(path)) << error.toStdString();
-    EXPECT_TRUE(error.contains(QStringLiteral("spazio su disco"))) << error.toStdString();
+    EXPECT_EQ(error, Problem(Problem::Code::SaveDiskFull, path));
     EXPECT_EQ(after, old);
     EXPECT_EQ(left, QStringList{QStringLiteral("originale.jpg")});
 }
 
 TEST_F(JpegWriterTest, UnwritablePlacesAreReportedByName)
 {
+    using Code = Problem::Code;
     // A parent that is a regular file stops root as well as anyone else.
     const QString notAFolder = file("documento");
     ASSERT_TRUE(writeFile(notAFolder, "testo"));
     const QString inside = notAFolder + QStringLiteral("/foto.jpg");
-    QString error = m_writer.save(m_photo, inside, 90);
-    EXPECT_TRUE(error.contains(inside)) << error.toStdString();
+    EXPECT_EQ(m_writer.save(m_photo, inside, 90).error, Problem(Code::SaveFolderMissing, inside));
     EXPECT_EQ(readFile(notAFolder), QByteArray("testo"));
 
     const QString missing = file("manca/foto.jpg");
-    error = m_writer.save(m_photo, missing, 90);
-    EXPECT_TRUE(error.contains(missing)) << error.toStdString();
-    EXPECT_TRUE(error.contains(QStringLiteral("cartella non esiste"))) << error.toStdString();
+    EXPECT_EQ(m_writer.save(m_photo, missing, 90).error, Problem(Code::SaveFolderMissing, missing));
 
     // A folder of that name is not replaced by a file.
     ASSERT_TRUE(QDir(m_dir.path()).mkdir(QStringLiteral("album")));
-    error = m_writer.save(m_photo, file("album"), 90);
-    EXPECT_TRUE(error.contains(file("album"))) << error.toStdString();
+    EXPECT_EQ(m_writer.save(m_photo, file("album"), 90).error,
+              Problem(Code::SaveIsFolder, file("album")));
     EXPECT_TRUE(QFileInfo(file("album")).isDir());
 
-    EXPECT_FALSE(m_writer.save(QImage(), file("vuota.jpg"), 90).isEmpty());
+    EXPECT_EQ(m_writer.save(QImage(), file("vuota.jpg"), 90).error.code, Code::SaveNoPicture);
     EXPECT_FALSE(QFile::exists(file("vuota.jpg")));
-    EXPECT_FALSE(m_writer.save(m_photo, QString(), 90).isEmpty());
+    EXPECT_EQ(m_writer.save(m_photo, QString(), 90).error.code, Code::SaveNoName);
 }
 
 TEST_F(JpegWriterTest, ReadOnlyFolderKeepsTheOldFile)
@@ -145,10 +170,10 @@ TEST_F(JpegWriterTest, ReadOnlyFolderKeepsTheOldFile)
     const QByteArray old = jpeg(photoLike(32, 32));
     ASSERT_TRUE(writeFile(path, old));
     ASSERT_TRUE(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
-    const QString error = m_writer.save(m_photo, path, 90);
+    const Problem error = m_writer.save(m_photo, path, 90).error;
     QFile::setPermissions(folder,
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    EXPECT_TRUE(error.contains(path)) << error.toStdString();
+    EXPECT_EQ(error, Problem(Problem::Code::SaveDenied, path));
     EXPECT_EQ(readFile(path), old);
     EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"foto.jpg"});
 
@@ -156,10 +181,7 @@ TEST_F(JpegWriterTest, ReadOnlyFolderKeepsTheOldFile)
     const QString locked = file("protetta.jpg");
     ASSERT_TRUE(writeFile(locked, old));
     ASSERT_TRUE(QFile::setPermissions(locked, QFileDevice::ReadOwner));
-    const QString lockedError = m_writer.save(m_photo, locked, 90);
-    EXPECT_TRUE(lockedError.contains(locked)) << lockedError.toStdString();
-    EXPECT_TRUE(lockedError.contains(QStringLiteral("accesso negato")))
-        << lockedError.toStdString();
+    EXPECT_EQ(m_writer.save(m_photo, locked, 90).error, Problem(Problem::Code::SaveDenied, locked));
     EXPECT_EQ(readFile(locked), old);
 }
 
@@ -168,14 +190,14 @@ TEST_F(JpegWriterTest, QualityRunsFromZeroToHundredAndSizeFallsWithIt)
     qint64 previous = std::numeric_limits<qint64>::max();
     for (int quality : {100, 90, 60, 30, 10, 0}) {
         const QString path = file(QStringLiteral("q%1").arg(quality));
-        ASSERT_EQ(m_writer.save(m_photo, path, quality), QString()) << quality;
+        ASSERT_TRUE(m_writer.save(m_photo, path, quality).ok()) << quality;
         ASSERT_TRUE(PictureLoader::load(path).ok()) << quality;
         const qint64 size = QFileInfo(path).size();
         EXPECT_LT(size, previous) << quality;
         previous = size;
     }
     // 0 is the bottom of the scale, the same as 1.
-    ASSERT_EQ(m_writer.save(m_photo, file("q1"), 1), QString());
+    ASSERT_TRUE(m_writer.save(m_photo, file("q1"), 1).ok());
     EXPECT_EQ(readFile(file("q1")), readFile(file("q0")));
 }
 
@@ -187,7 +209,7 @@ TEST_F(JpegWriterTest, ThinColouredTextKeepsItsColour)
     picture.fill(qRgb(128, 128, 128));
     for (int x = 0; x < 64; ++x)
         picture.setPixel(x, 31, qRgb(230, 20, 20));
-    ASSERT_EQ(m_writer.save(picture, file("firma.jpg"), 90), QString());
+    ASSERT_TRUE(m_writer.save(picture, file("firma.jpg"), 90).ok());
     const PictureLoader::Result r = PictureLoader::load(file("firma.jpg"));
     ASSERT_TRUE(r.ok());
     for (int x = 4; x < 60; x += 7) {
@@ -203,7 +225,7 @@ TEST_F(JpegWriterTest, ConvertsOtherFormatsBeforeEncoding)
          {QImage::Format_ARGB32_Premultiplied, QImage::Format_RGB888, QImage::Format_Grayscale8}) {
         const QImage picture = m_photo.convertToFormat(format);
         const QString path = file(QStringLiteral("formato-%1.jpg").arg(int(format)));
-        ASSERT_EQ(m_writer.save(picture, path, 95), QString()) << format;
+        ASSERT_TRUE(m_writer.save(picture, path, 95).ok()) << format;
         const PictureLoader::Result r = PictureLoader::load(path);
         ASSERT_TRUE(r.ok());
         EXPECT_GT(psnr(r.image, picture.convertToFormat(QImage::Format_RGB32)), 35.0) << format;

@@ -110,13 +110,13 @@ protected:
 
     void SetUp() override { ASSERT_TRUE(TestPictures::writeFile(source, phonePhoto(icc))); }
 
+    // The file the save's warning names; "" without a warning.
     QString sign(const PhotoMetadata &metadata)
     {
-        QString warning;
-        const QString error = JpegWriter().save(upright, output, 90, metadata, &warning);
-        EXPECT_EQ(error, QString());
+        const Outcome outcome = JpegWriter().save(upright, output, 90, metadata);
+        EXPECT_FALSE(outcome.error);
         EXPECT_EQ(QImage(output).size(), upright.size()) << "the file decodes";
-        return warning;
+        return outcome.warning.file;
     }
 };
 

@@ -1,8 +1,12 @@
 #include "signing/BatchSigner.h"
+#include "photo/AtomicSaveSeams.h"
 #include "photo/JpegWriter.h"
 #include "photo/PictureLoader.h"
 #include "render/Compositor.h"
 #include "render/PictureFrame.h"
+#include "signing/FaithfulSigning.h"
+#include "signing/MemoryBudget.h"
+#include "texts/BatchSummary.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -10,7 +14,13 @@
 #include <QImage>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QThread>
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <cerrno>
+#include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -69,8 +79,8 @@ QByteArray singlePath(const QString &path, const SignatureSettings &settings, in
     QImage clean = loaded.image;
     if (settings.frameOn)
         clean = framePicture(clean, settings.frameWidth, settings.frameColor);
-    const QString error = JpegWriter().save(composeSignature(clean, settings), scratch, quality);
-    return error.isEmpty() ? bytesOf(scratch) : QByteArray();
+    const Outcome saved = JpegWriter().save(composeSignature(clean, settings), scratch, quality);
+    return saved.ok() ? bytesOf(scratch) : QByteArray();
 }
 
 SignatureSettings visibleSettings()
@@ -136,9 +146,12 @@ TEST(BatchSigner, TakesOnlyJpgOfAnyCaseKeepsNamesAndLeavesSourcesAlone)
     const QByteArray before = folderDigest(d);
     const QByteArray beforeSub = folderDigest(d + "/sub");
 
-    QStringList names;
+    QList<PictureListing::Item> items;
     QString error;
-    ASSERT_TRUE(BatchSigner::listPictures(d, &names, &error));
+    ASSERT_TRUE(PictureListing::listFolder(d, d + "/sign", {}, &items, &error));
+    QStringList names;
+    for (const PictureListing::Item &item : items)
+        names << item.name;
     EXPECT_EQ(names, (QStringList{"a.jpg", "B.JPG", "c d.Jpg"}));
 
     BatchSigner signer;
@@ -156,7 +169,7 @@ TEST(BatchSigner, TakesOnlyJpgOfAnyCaseKeepsNamesAndLeavesSourcesAlone)
     EXPECT_EQ(folderDigest(d), before);
     EXPECT_EQ(folderDigest(d + "/sub"), beforeSub);
     EXPECT_TRUE(signer.succeeded());
-    EXPECT_EQ(signer.finalMessage(), Success);
+    EXPECT_EQ(BatchSummary::finalMessage(signer), Success);
 }
 
 TEST(BatchSigner, CopiesEqualTheSinglePictureSaveAtQuality90)
@@ -178,7 +191,7 @@ TEST(BatchSigner, CopiesEqualTheSinglePictureSaveAtQuality90)
         options.settings = settings;
         options.workers = 2;
         runBatch(signer, d, options);
-        ASSERT_TRUE(signer.succeeded()) << signer.finalMessage().toStdString();
+        ASSERT_TRUE(signer.succeeded()) << BatchSummary::finalMessage(signer).toStdString();
 
         for (const QString &name : {QStringLiteral("one.jpg"), QStringLiteral("two.jpg")}) {
             const QByteArray expected =
@@ -248,7 +261,7 @@ TEST(BatchSigner, FileNamedSignMakesEverySaveFailAndTheMessageSaysSo)
     ASSERT_EQ(signer.failures().size(), 2);
     EXPECT_EQ(signer.writtenCount(), 0);
     EXPECT_FALSE(signer.succeeded());
-    const QString message = signer.finalMessage();
+    const QString message = BatchSummary::finalMessage(signer);
     EXPECT_NE(message, Success);
     EXPECT_TRUE(message.contains("non è una cartella")) << message.toStdString();
     EXPECT_TRUE(message.contains("2 immagini su 2")) << message.toStdString();
@@ -280,13 +293,13 @@ TEST(BatchSigner, UnreadableFileIsSkippedAndReportedWhileTheOthersAreWritten)
     EXPECT_EQ(failed[0].fileName, "2.jpg");
     EXPECT_EQ(failed[1].fileName, "4.jpg");
     EXPECT_FALSE(failed[0].reason.isEmpty());
-    const QString message = signer.finalMessage();
+    const QString message = BatchSummary::finalMessage(signer);
     EXPECT_TRUE(message.contains("2 immagini su 4")) << message.toStdString();
     EXPECT_TRUE(message.contains("2.jpg") && message.contains("4.jpg"));
 
     // The last file could not be read: the window keeps the last one that could.
     EXPECT_EQ(signer.lastPictureIndex(), 2);
-    EXPECT_EQ(signer.lastPicture(), PictureLoader::load(d + "/3.jpg").image);
+    EXPECT_EQ(signer.takeLastPicture(), PictureLoader::load(d + "/3.jpg").image);
 }
 
 TEST(BatchSigner, FolderThatCannotBeListedWritesNothing)
@@ -335,7 +348,7 @@ TEST(BatchSigner, HandsOutPreviewsAndTheLastCleanPicture)
                 double(copy.width()) / copy.height(), 0.1);
     // Unframed and unsigned, so the window can frame and sign it itself.
     EXPECT_EQ(signer.lastPictureIndex(), 4);
-    EXPECT_EQ(signer.lastPicture(), PictureLoader::load(d + "/p4.jpg").image);
+    EXPECT_EQ(signer.takeLastPicture(), PictureLoader::load(d + "/p4.jpg").image);
 }
 
 TEST(BatchSigner, StopTakesNoNewFileAndLeavesOnlyWholeCopies)
@@ -358,8 +371,8 @@ TEST(BatchSigner, StopTakesNoNewFileAndLeavesOnlyWholeCopies)
     EXPECT_LT(signer.doneCount(), signer.fileCount());
     EXPECT_TRUE(signer.failures().isEmpty());
     EXPECT_FALSE(signer.succeeded());
-    EXPECT_TRUE(signer.finalMessage().contains("interrotta"))
-        << signer.finalMessage().toStdString();
+    EXPECT_TRUE(BatchSummary::finalMessage(signer).contains("interrotta"))
+        << BatchSummary::finalMessage(signer).toStdString();
     // Every file in "sign" is a whole copy: nothing half written, no temporary.
     const QStringList written = QDir(d + "/sign").entryList(QDir::Files | QDir::Hidden);
     EXPECT_EQ(written.size(), signer.writtenCount());
@@ -367,29 +380,85 @@ TEST(BatchSigner, StopTakesNoNewFileAndLeavesOnlyWholeCopies)
         EXPECT_EQ(PictureLoader::load(d + "/sign/" + name).error, QString()) << name.toStdString();
 }
 
-TEST(BatchSigner, WorkerCapKeepsBuffersInAQuarterOfMemory)
+TEST(MemoryBudget, WorkerCapKeepsBuffersInAQuarterOfMemory)
 {
     constexpr qint64 GiB = 1024LL * 1024 * 1024;
+    constexpr qint64 MiB = 1024LL * 1024;
     struct Case
     {
         int wanted;
         qint64 memory;
         qint64 pixels;
         bool framed;
+        bool faithful;
+        qint64 fileBytes;
         int expected;
     } cases[] = {
-        {64, 16 * GiB, 50'000'000, false, 7}, // 4 GiB / (50 MP x 12 B + 8 MiB)
-        {64, 16 * GiB, 50'000'000, true, 5},  // the framed copy as well
-        {64, 256 * GiB, 50'000'000, false, 64}, {64, 1 * GiB, 50'000'000, false, 1}, // never none
-        {8, 8 * GiB, 640 * 480, false, 8},      {8, 0, 50'000'000, false, 8}, // memory unknown
+        {64, 16 * GiB, 50'000'000, false, false, 0, 7}, // 4 GiB / (50 MP x 12 B + 8 MiB)
+        {64, 16 * GiB, 50'000'000, true, false, 0, 5},  // the framed copy as well
+        {64, 256 * GiB, 50'000'000, false, false, 0, 64},
+        {64, 1 * GiB, 50'000'000, false, false, 0, 1}, // never none
+        {8, 8 * GiB, 640 * 480, false, false, 0, 8},
+        {8, 0, 50'000'000, false, false, 0, 8}, // memory unknown
+        // 4 GiB / (50 MP x 12 B + 8 MiB + 400 MiB): the coded copy counts too.
+        {64, 16 * GiB, 50'000'000, false, true, 400 * MiB, 4},
+        // A file that is no picture still fills memory when faithful.
+        {8, 4 * GiB, 0, false, true, 600 * MiB, 1},
     };
     for (const Case &c : cases) {
-        const int cap = BatchSigner::workerCap(c.wanted, c.memory, c.pixels, c.framed);
+        const int cap = MemoryBudget::workerCap(
+            c.wanted, c.memory,
+            MemoryBudget::workerBytes(c.pixels, c.framed, c.faithful, c.fileBytes));
         EXPECT_EQ(cap, c.expected) << c.wanted << " " << c.memory << " " << c.pixels;
-        if (c.memory > 0 && cap > 1) {
-            EXPECT_LE(cap * c.pixels * (c.framed ? 16 : 12), c.memory / 4);
-        }
     }
+}
+
+namespace {
+
+std::atomic<int> s_writing{0};
+std::atomic<int> s_mostWriting{0};
+
+// Slow enough that two workers writing would overlap.
+ssize_t countedWrite(int fd, const void *data, size_t size)
+{
+    const int now = ++s_writing;
+    for (int most = s_mostWriting; now > most && !s_mostWriting.compare_exchange_weak(most, now);)
+        ;
+    QThread::msleep(30);
+    --s_writing;
+    return write(fd, data, size);
+}
+
+} // namespace
+
+TEST(BatchSigner, MemoryFigureLimitsTheWorkersHoldingPictures)
+{
+    if (QThread::idealThreadCount() < 2)
+        GTEST_SKIP() << "one core runs one worker anyway";
+    QTemporaryDir dir;
+    const int width = 600, height = 400;
+    for (int i = 0; i < 6; ++i)
+        writeJpeg(dir.filePath(QStringLiteral("p%1.jpg").arg(i)), photo(width, height, i));
+    // A quarter of it holds one decoded picture at 4 bytes a pixel, not two.
+    const qint64 oneWorker = 4 * (qint64(width) * height * 4);
+    const qint64 plenty = qint64(1) << 40;
+
+    const auto saved = std::exchange(AtomicSave::Seams::write, &countedWrite);
+    QList<int> most;
+    for (const qint64 memory : {oneWorker, plenty}) {
+        s_mostWriting = 0;
+        BatchSigner signer;
+        BatchSigner::Options options = textless();
+        options.memoryBytes = memory;
+        runBatch(signer, dir.path(), options);
+        EXPECT_EQ(signer.writtenCount(), 6);
+        most << s_mostWriting;
+        QDir(dir.filePath("sign")).removeRecursively();
+    }
+    AtomicSave::Seams::write = saved;
+    ASSERT_EQ(most.size(), 2);
+    EXPECT_EQ(most[0], 1);
+    EXPECT_GE(most[1], 2) << "the slow writes overlap when memory allows";
 }
 
 TEST(BatchSigner, RecursiveMirrorsTheTreeOnceThroughLinkLoopsAndNeverTheOutput)
@@ -414,9 +483,104 @@ TEST(BatchSigner, RecursiveMirrorsTheTreeOnceThroughLinkLoopsAndNeverTheOutput)
     runBatch(signer, d, options);
     EXPECT_EQ(signer.fileNames(),
               (QStringList{"a.jpg", "sub/b.jpg", "sub/deep/c.jpeg", "other/x.jpg"}));
-    EXPECT_TRUE(signer.succeeded()) << signer.finalMessage().toStdString();
+    EXPECT_TRUE(signer.succeeded()) << BatchSummary::finalMessage(signer).toStdString();
     for (const QString &name : signer.fileNames())
         EXPECT_TRUE(QImage(d + "/sign/" + name).size() == QSize(80, 64)) << name.toStdString();
     EXPECT_FALSE(QFileInfo::exists(d + "/sign/sign"));
     EXPECT_FALSE(QFileInfo::exists(d + "/sign/alias"));
+}
+
+namespace {
+
+ssize_t diskFull(int, const void *, size_t)
+{
+    errno = ENOSPC;
+    return -1;
+}
+
+} // namespace
+
+TEST(BatchSigner, BothWritersTellAFullDiskAlike)
+{
+    QTemporaryDir dir;
+    const QString source = dir.filePath("foto.jpg");
+    writeJpeg(source, photo(64, 48, 1));
+    const QString normal = dir.filePath("normale.jpg");
+    const QString faithful = dir.filePath("fedele.jpg");
+    const auto saved = std::exchange(AtomicSave::Seams::write, &diskFull);
+    const Problem normalError = JpegWriter().save(photo(64, 48, 1), normal, 90).error;
+    const FaithfulSigning::Saved faithfulSave =
+        FaithfulSigning::save(source, faithful, visibleSettings());
+    AtomicSave::Seams::write = saved;
+
+    EXPECT_EQ(normalError, Problem(Problem::Code::SaveDiskFull, normal));
+    EXPECT_TRUE(faithfulSave.coded.ok()) << faithfulSave.coded.error.toStdString();
+    EXPECT_EQ(faithfulSave.writeError, Problem(Problem::Code::SaveDiskFull, faithful));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"foto.jpg"});
+}
+
+TEST(BatchSigner, OutputFolderSwappedForALinkMidRunSendsNothingThroughIt)
+{
+    for (const bool faithful : {false, true}) {
+        SCOPED_TRACE(faithful ? "faithful" : "normal");
+        QTemporaryDir dir;
+        const QString d = dir.path();
+        const int count = 24;
+        for (int i = 0; i < count; ++i)
+            writeJpeg(QStringLiteral("%1/p%2.jpg").arg(d).arg(i, 2, 10, QLatin1Char('0')),
+                      photo(320, 240, i));
+        const QString elsewhere = dir.filePath("altrove");
+        ASSERT_TRUE(QDir().mkdir(elsewhere));
+
+        BatchSigner signer;
+        BatchSigner::Options options = textless();
+        options.workers = 1;
+        options.faithful = faithful;
+        ASSERT_EQ(signer.start(d, options), QString());
+        // The batch has made "sign" and is writing into it.
+        const QString sign = dir.filePath("sign");
+        ASSERT_TRUE(QDir().rename(sign, dir.filePath("sign-vera")));
+        ASSERT_EQ(
+            symlink(QFile::encodeName(elsewhere).constData(), QFile::encodeName(sign).constData()),
+            0);
+        signer.waitForFinished();
+
+        EXPECT_EQ(QDir(elsewhere).entryList(QDir::Files | QDir::Hidden), QStringList());
+        EXPECT_EQ(QDir(dir.filePath("sign-vera")).entryList(QDir::Files).size(), count);
+        EXPECT_EQ(signer.writtenCount(), count);
+    }
+}
+
+TEST(BatchSigner, FaithfulFileThatIsNoPictureGivesOnlyTheError)
+{
+    QTemporaryDir dir;
+    writeBytes(dir.filePath("a.jpg"), "no");
+    BatchSigner signer;
+    BatchSigner::Options options = textless();
+    options.faithful = true;
+    runBatch(signer, dir.path(), options);
+
+    ASSERT_EQ(signer.count(BatchSigner::Status::Failed), 1);
+    EXPECT_EQ(signer.notes(), QStringList());
+    // The same reason the normal path gives.
+    BatchSigner normal;
+    runBatch(normal, dir.path(), textless());
+    EXPECT_EQ(signer.reason(0), normal.reason(0));
+    EXPECT_FALSE(signer.reason(0).isEmpty());
+}
+
+TEST(BatchSigner, CopyNamedByALinkIsLeftAsItIs)
+{
+    QTemporaryDir dir, elsewhere;
+    writeJpeg(dir.filePath("a.jpg"), photo(64, 48, 1));
+    const QString outside = elsewhere.filePath("x.jpg");
+    writeBytes(outside, "not to be touched");
+    ASSERT_TRUE(QDir(dir.path()).mkdir("sign"));
+    ASSERT_TRUE(QFile::link(outside, dir.filePath("sign/a.jpg")));
+
+    BatchSigner signer;
+    runBatch(signer, dir.path(), textless());
+    EXPECT_EQ(signer.status(0), BatchSigner::Status::Failed);
+    EXPECT_EQ(bytesOf(outside), QByteArray("not to be touched"));
+    EXPECT_EQ(QFileInfo(dir.filePath("sign/a.jpg")).symLinkTarget(), outside);
 }

@@ -131,7 +131,7 @@ protected:
     std::map<int, std::vector<int>> referenceTables(int quality)
     {
         const QString path = folder.filePath(QStringLiteral("ref%1.jpg").arg(quality));
-        EXPECT_EQ(JpegWriter().save(picture, path, quality), QString());
+        EXPECT_EQ(JpegWriter().save(picture, path, quality).error, Problem());
         return quantTables(path);
     }
     QImage uncompressedPreview() const
@@ -389,7 +389,7 @@ TEST(SavePreviewDialogPreview, LoadsLargeSmallAndNonJpegPicturesIntoTheBox)
     for (const QSize size : {QSize(2400, 1700), QSize(300, 200)}) {
         const QImage source = detailedPicture(size.width(), size.height());
         const QString path = folder.filePath(QStringLiteral("p%1.jpg").arg(size.width()));
-        ASSERT_EQ(JpegWriter().save(source, path, 100), QString());
+        ASSERT_EQ(JpegWriter().save(source, path, 100).error, Problem());
         const QImage shown = SavePreviewDialog::loadPreview(path, box, &error);
         EXPECT_EQ(shown.size(), size.scaled(box, Qt::KeepAspectRatio)) << error.toStdString();
         EXPECT_LT(meanDifference(shown,

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QtGlobal>
+
+// What a batch may hold at once: how much memory the process may use, what
+// one worker holds for a picture, and what a worker keeps between pictures.
+// The worker cap and the buffers' release go by the same numbers.
+namespace MemoryBudget {
+
+// The machine's physical memory, or its container's limit when that is
+// lower. 0 when unknown.
+qint64 usableBytes();
+
+// A file's bytes up to this size stay with a worker for the next picture;
+// larger ones are given back at once.
+inline constexpr qint64 KeptFileBytes = 32LL * 1024 * 1024;
+
+// What one worker holds at its worst for a picture of pixels: the decoded
+// picture, the framed copy, the encoder's buffer and the file read in; for a
+// faithful copy, the coded copy besides the source's fileBytes.
+qint64 workerBytes(qint64 pixels, bool framed, bool faithful, qint64 fileBytes);
+
+// How many workers may each hold perWorker bytes at once: at most wanted, at
+// least one, together within a quarter of memoryBytes (0: unknown, no cap).
+int workerCap(int wanted, qint64 memoryBytes, qint64 perWorker);
+
+} // namespace MemoryBudget

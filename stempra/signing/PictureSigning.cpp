@@ -1,0 +1,159 @@
+#include "signing/PictureSigning.h"
+
+#include "photo/JpegWriter.h"
+#include "photo/PictureLoader.h"
+#include "render/Compositor.h"
+#include "render/DisplayShrink.h"
+#include "render/PictureFrame.h"
+#include "signing/FaithfulSigning.h"
+#include "signing/MemoryBudget.h"
+
+#include <QFileInfo>
+
+namespace PictureSigning {
+
+namespace {
+
+// A usual photo's bytes stay for the next file, a huge one's go at once.
+void releaseLargeSource(QByteArray &bytes)
+{
+    if (bytes.capacity() > MemoryBudget::KeptFileBytes)
+        bytes = QByteArray();
+}
+
+QImage fittedPreview(const QImage &picture, const QSize &box)
+{
+    if (!box.isValid() || picture.isNull())
+        return {};
+    return shrinkForDisplay(picture, picture.size().scaled(box, Qt::KeepAspectRatio));
+}
+
+// The faithful copy written; false when it cannot be faithful, with the
+// reason in result.note and nothing written.
+bool signFaithfully(const QString &source, const QString &output, const AtomicSave::Folder *folder,
+                    const Request &request, Buffers &buffers, Result &result, QImage *preview,
+                    QImage *clean)
+{
+    bool whole = true;
+    FaithfulJpegWriter::Result coded = FaithfulSigning::encodeBytes(
+        buffers.source, source, request.settings, request.metadata, request.placement, &whole);
+    if (!coded.fallback.isEmpty()) {
+        result.note = FaithfulJpegWriter::fallbackMessage(source, coded.fallback);
+        return false;
+    }
+    result.read = coded.ok();
+    if (!coded.ok()) {
+        result.status = Status::Failed;
+        result.reason = coded.error;
+        return true;
+    }
+    result.warning = coded.warning;
+    const QByteArray bytes = std::exchange(coded.bytes, QByteArray());
+    result.problem = FaithfulSigning::write(bytes, output, folder);
+    if (result.problem) {
+        result.status = Status::Failed;
+        return true;
+    }
+    result.status = whole ? Status::Signed : Status::Clipped;
+    if (!whole)
+        result.problem = Problem(Problem::Code::Clipped, source);
+    if (preview && request.previewSize.isValid()) {
+        // The copy as written, decoded at a fraction of its size.
+        const QImage small = PictureLoader::loadReduced(output, request.previewSize).image;
+        *preview = fittedPreview(small, request.previewSize);
+    }
+    if (clean && request.keepClean)
+        *clean = PictureLoader::decode(buffers.source, source).image;
+    return true;
+}
+
+} // namespace
+
+void Buffers::release()
+{
+    picture = QImage();
+    framed = QImage();
+    source = QByteArray();
+}
+
+Result sign(const QString &source, const QString &output, const AtomicSave::Folder *folder,
+            const Request &request, Buffers &buffers, QImage *preview, QImage *clean)
+{
+    Result result;
+    bool haveBytes = false;
+    if (request.faithful) {
+        // Read once: the same bytes serve the normal path should the copy
+        // not be faithful.
+        if (QString error = PictureLoader::readBytes(source, buffers.source); !error.isEmpty()) {
+            result.status = Status::Failed;
+            result.reason = std::move(error);
+            releaseLargeSource(buffers.source);
+            return result;
+        }
+        haveBytes = true;
+        const bool done =
+            signFaithfully(source, output, folder, request, buffers, result, preview, clean);
+        if (done) {
+            releaseLargeSource(buffers.source);
+            return result;
+        }
+    }
+
+    PictureLoader::Result loaded =
+        haveBytes ? PictureLoader::decode(buffers.source, source, std::move(buffers.picture))
+                  : PictureLoader::loadInto(source, std::move(buffers.picture));
+    if (haveBytes)
+        releaseLargeSource(buffers.source);
+    result.read = loaded.ok();
+    if (!result.read) {
+        result.status = Status::Failed;
+        result.reason = loaded.error;
+        // A picture that was never made is no note's concern.
+        result.note.clear();
+        // Whatever the loader left behind must not be written for the next file.
+        buffers.picture = QImage();
+        return result;
+    }
+    const QColorSpace colours = loaded.image.colorSpace();
+    QImage &picture = buffers.picture;
+    picture = std::move(loaded.image);
+    const SignatureSettings &base = request.settings;
+    // The framed copy is signed elsewhere, so the clean one can be shared.
+    if (clean && request.keepClean)
+        *clean = base.frameOn ? picture : picture.copy();
+    QImage *target = &picture;
+    if (base.frameOn) {
+        framePicture(picture, base.frameWidth, base.frameColor, buffers.framed);
+        target = &buffers.framed;
+    }
+    const SignatureSettings settings =
+        request.placement ? placeSignature(*request.placement, base, target->size()) : base;
+    if (target->isNull() || !signInPlace(*target, settings)) {
+        result.status = Status::Failed;
+        result.problem = Problem(Problem::Code::NoMemoryToSign, source);
+        result.note.clear();
+        return result;
+    }
+    if (preview)
+        *preview = fittedPreview(*target, request.previewSize);
+    // Only the file's head is read again, from the cache the load just filled.
+    const PhotoMetadata metadata = PhotoMetadata::read(source, colours).chosen(request.metadata);
+    const JpegWriter writer;
+    const Outcome saved = folder ? writer.saveIn(*folder, QFileInfo(output).fileName(), output,
+                                                 *target, request.quality, metadata)
+                                 : writer.save(*target, output, request.quality, metadata);
+    result.problem = saved.error;
+    result.warningProblem = saved.warning;
+    if (result.problem) {
+        result.status = Status::Failed;
+        result.note.clear();
+    } else if (!signatureFitsWhole(target->size(), settings)) {
+        result.status = Status::Clipped;
+        result.problem = Problem(Problem::Code::Clipped, source);
+    } else {
+        result.status = Status::Signed;
+    }
+    return result;
+}
+
+} // namespace PictureSigning
