@@ -2,12 +2,8 @@
 
 #include "signing/FaithfulSigning.h"
 
-#include "photo/JpegWriter.h"
 #include "photo/PictureHeader.h"
 #include "photo/PictureLoader.h"
-#include "render/Compositor.h"
-#include "render/DisplayShrink.h"
-#include "render/PictureFrame.h"
 #include "signing/MemoryBudget.h"
 #include "signing/OutputCheck.h"
 #include "signing/PictureSigning.h"
@@ -207,6 +203,10 @@ void BatchSigner::prepareOutputFolders(bool defaultFolder)
         m_folders.push_back(std::make_shared<const AtomicSave::Folder>(std::move(folder)));
     };
     const QString root = m_outputFolder;
+    // The folder as its copies' names have it, without a closing slash.
+    QString base = root;
+    while (base.size() > 1 && base.endsWith(QLatin1Char('/')))
+        base.chop(1);
     for (qsizetype index = 0; index < m_items.size(); ++index) {
         PictureListing::Item &item = m_items[index];
         if (!item.problem.isEmpty() || item.outputMayBeLink)
@@ -217,15 +217,15 @@ void BatchSigner::prepareOutputFolders(bool defaultFolder)
             if (!problems.contains(root)) {
                 problems.insert(root, makeFolder(root, !defaultFolder));
                 if (problems.value(root).isEmpty())
-                    open(root, AtomicSave::Folder(root, !defaultFolder));
+                    open(base, AtomicSave::Folder(root, !defaultFolder));
                 m_outputProblem = problems.value(root);
             }
             problem = problems.value(root);
-            if (problem.isEmpty() && folder != root && folder.startsWith(root + QLatin1Char('/'))) {
+            if (problem.isEmpty() && folder != base && folder.startsWith(base + QLatin1Char('/'))) {
                 // The mirrored sub-folders, one level at a time.
-                QString path = root;
+                QString path = base;
                 for (const QString &part :
-                     folder.mid(root.size() + 1).split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+                     folder.mid(base.size() + 1).split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
                     const QString parent = path;
                     path += QLatin1Char('/') + part;
                     if (!problems.contains(path)) {

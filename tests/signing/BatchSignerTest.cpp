@@ -536,6 +536,9 @@ TEST(BatchSigner, OutputFolderSwappedForALinkMidRunSendsNothingThroughIt)
         BatchSigner::Options options = textless();
         options.workers = 1;
         options.faithful = faithful;
+        // A folder the user named, as typed with a closing slash, or the default.
+        if (faithful)
+            options.outputFolder = d + "/sign/";
         ASSERT_EQ(signer.start(d, options), QString());
         // The batch has made "sign" and is writing into it.
         const QString sign = dir.filePath("sign");
