@@ -1,6 +1,6 @@
 #include "cli/ManPage.h"
 
-#include "cli/CommandLine.h"
+#include "cli/CommandLineOptions.h"
 
 namespace {
 
@@ -16,7 +16,7 @@ QString roff(const QString &text)
     return out;
 }
 
-const char *const Before = R"(.\" -*- coding: UTF-8 -*-
+const char *const Before = QT_TRANSLATE_NOOP("ManPage", R"(.\" -*- coding: UTF-8 -*-
 .TH STEMPRA 1 "" "stempra %1" "Comandi utente"
 .SH NOME
 stempra \- firma le fotografie JPEG con un testo
@@ -79,9 +79,9 @@ di partenza viene rifiutata e segnalata. Ogni voce chiamata come un'immagine
 che non si può leggere (collegamento interrotto, FIFO, nome non UTF\-8) è
 segnalata per nome.
 .SH OPZIONI
-)";
+)");
 
-const char *const After = R"(.SH "CODICI DI USCITA"
+const char *const After = QT_TRANSLATE_NOOP("ManPage", R"(.SH "CODICI DI USCITA"
 .TP
 .B 0
 tutte le immagini sono state firmate, con la firma intera (o la copia
@@ -93,7 +93,8 @@ qualche immagine non è stata firmata, oppure la firma esce da qualche
 immagine (la copia è scritta lo stesso); i nomi sono su standard error.
 .TP
 .B 2
-opzione o valore non valido: nulla viene scritto.
+opzione o valore non valido, oppure un rapporto che cadrebbe su un file
+da leggere: nulla viene scritto.
 .TP
 .BR 130 ", " 143
 interrotto da SIGINT o SIGTERM: nessun nuovo file viene iniziato, quelli
@@ -119,6 +120,14 @@ vale
 dice perché) o
 .B clipped
 (scritta, ma la firma esce dall'immagine).
+.PP
+Il rapporto è scritto per intero alla fine, come le copie (con
+.B \-\-report \-
+va invece riga per riga su standard output). Un rapporto che cadrebbe su una
+fotografia di partenza, sull'elenco di
+.BR \-\-files\-from ,
+su un collegamento simbolico o su un dispositivo viene rifiutato prima di
+scrivere qualsiasi cosa.
 .SH "PIÙ MACCHINE"
 Per una grande raccolta, GNU
 .BR parallel (1)
@@ -142,7 +151,7 @@ identiche, byte per byte, a quelle di un solo
 con le stesse opzioni.
 .SH ESEMPI
 .nf
-stempra \-\-sign\-folder ~/Foto/vacanze \-\-text "Mario Rossi" \-\-angle 30
+stempra \-\-sign\-folder ~/Foto/vacanze \-\-text "Mario Rossi" \-\-angle 30 \-\-anchor se
 stempra \-\-sign foto.jpg \-\-out foto\-firmata.jpg \-\-frame 20
 stempra \-\-sign *.jpg \-\-out\-dir firmate \-\-text "Mario Rossi"
 find . \-name \(aq*.jpg\(aq | stempra \-\-files\-from \- \-\-out\-dir /tmp/firmate
@@ -150,20 +159,19 @@ find . \-name \(aq*.jpg\(aq | stempra \-\-files\-from \- \-\-out\-dir /tmp/firma
 .SH "VEDERE ANCHE"
 .BR parallel (1),
 .BR find (1)
-)";
+)");
 
 } // namespace
 
 QString ManPage::text()
 {
-    QString page = QString::fromUtf8(Before).arg(QStringLiteral(STEMPRA_VERSION));
-    for (const CommandLine::Option &o : CommandLine::options()) {
+    QString page = tr(Before).arg(QStringLiteral(STEMPRA_VERSION));
+    for (const CommandLineOptions::Option &o : CommandLineOptions::options()) {
         const QString name = QStringLiteral("\\-\\-") + roff(o.names.first());
-        page += o.valueName.isEmpty()
-                    ? QStringLiteral(".TP\n.B ") + name
-                    : QStringLiteral(".TP\n.BI ") + name + QStringLiteral(" \" ") +
-                          roff(o.valueName) + QLatin1Char('"');
-        page += QLatin1Char('\n') + roff(o.help) + QLatin1Char('\n');
+        page += o.isFlag() ? QStringLiteral(".TP\n.B ") + name
+                           : QStringLiteral(".TP\n.BI ") + name + QStringLiteral(" \" ") +
+                                 roff(CommandLineOptions::tr(o.valueName)) + QLatin1Char('"');
+        page += QLatin1Char('\n') + roff(CommandLineOptions::tr(o.help)) + QLatin1Char('\n');
     }
-    return page + QString::fromUtf8(After);
+    return page + tr(After);
 }

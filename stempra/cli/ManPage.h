@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QString>
 
 // The manual page stempra(1), in Italian, in roff: every option of the
@@ -7,6 +8,8 @@
 // spreading a folder tree over several machines.
 class ManPage
 {
+    Q_DECLARE_TR_FUNCTIONS(ManPage)
+
 public:
     static QString text();
 };

@@ -50,16 +50,16 @@ TEST(AnchoredSigning, AnchorOptionsReplaceTheAbsoluteOnesAndRefuseBadValues)
         EXPECT_FALSE(QFileInfo::exists(d + "/sign")) << extra.join(' ').toStdString();
     }
 
-    CommandLine::Request r;
+    CommandLineOptions::Request r;
     QString error;
-    ASSERT_TRUE(CommandLine::parse(
+    ASSERT_TRUE(CommandLineOptions::parse(
         {"--sign-folder", d, "--anchor", "SW", "--margin", "2,5", "--size-pct", "4.5"}, &r, &error))
         << error.toStdString();
     ASSERT_TRUE(r.placement.has_value());
     EXPECT_EQ(*r.placement, anchoredPlacement(Anchor::BottomLeft, 2.5, 4.5));
-    ASSERT_TRUE(CommandLine::parse({"--sign-folder", d, "--anchor", "n"}, &r, &error));
+    ASSERT_TRUE(CommandLineOptions::parse({"--sign-folder", d, "--anchor", "n"}, &r, &error));
     EXPECT_EQ(*r.placement, anchoredPlacement(Anchor::Top, 2, 0));
-    ASSERT_TRUE(CommandLine::parse({"--sign-folder", d}, &r, &error));
+    ASSERT_TRUE(CommandLineOptions::parse({"--sign-folder", d}, &r, &error));
     EXPECT_FALSE(r.placement.has_value());
 }
 
@@ -75,7 +75,7 @@ TEST(AnchoredSigning, MixedFolderGetsTheWholeSignatureInEachBottomRightCorner)
             plain.save(QStringLiteral("%1/%2x%3.jpg").arg(d).arg(size.width()).arg(size.height())));
     }
     const CommandRun run = runArgs({"--sign-folder", d, "--text", "|Éjg|", "--anchor", "se",
-                                    "--margin", "3", "--size-pct", "4"});
+                                   "--margin", "3", "--size-pct", "4"});
     ASSERT_EQ(run.code, CommandLine::Done) << run.err.toStdString();
     for (const QSize &size : sizes) {
         SCOPED_TRACE(testing::Message() << size.width() << "x" << size.height());

@@ -12,6 +12,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -61,23 +62,24 @@ const QString Stempra = QStringLiteral(STEMPRA_BIN_DIR "/stempra");
 
 TEST(CommandLineBatch, ParsesTheNewOptionsAndRefusesTheirMisuse)
 {
-    CommandLine::Request r;
+    CommandLineOptions::Request r;
     QString error;
-    ASSERT_TRUE(CommandLine::parse({"--sign", "a.jpg", "b.jpg", "--sign=c.jpg", "--out-dir", "o",
-                                    "--skip-existing", "--report=r.json", "--jobs=3"},
-                                   &r, &error))
+    ASSERT_TRUE(CommandLineOptions::parse({"--sign", "a.jpg", "b.jpg", "--sign=c.jpg", "--out-dir",
+                                           "o", "--skip-existing", "--report=r.json", "--jobs=3"},
+                                          &r, &error))
         << error.toStdString();
-    EXPECT_EQ(r.job, CommandLine::Request::Job::SignFiles);
+    EXPECT_EQ(r.job, CommandLineOptions::Request::Job::SignFiles);
     EXPECT_EQ(r.inputs, (QStringList{"a.jpg", "c.jpg", "b.jpg"}));
     EXPECT_EQ(r.outDir, "o");
     EXPECT_TRUE(r.skipExisting);
     EXPECT_EQ(r.report, "r.json");
     EXPECT_EQ(r.jobs, 3);
-    ASSERT_TRUE(CommandLine::parse({"--sign-folder", "d", "--recursive", "--jpeg"}, &r, &error));
+    ASSERT_TRUE(
+        CommandLineOptions::parse({"--sign-folder", "d", "--recursive", "--jpeg"}, &r, &error));
     EXPECT_TRUE(r.recursive && r.jpeg);
     EXPECT_TRUE(r.outDir.isEmpty());
-    ASSERT_TRUE(CommandLine::parse({"--files-from", "-", "--out-dir", "o"}, &r, &error));
-    EXPECT_EQ(r.job, CommandLine::Request::Job::SignFiles);
+    ASSERT_TRUE(CommandLineOptions::parse({"--files-from", "-", "--out-dir", "o"}, &r, &error));
+    EXPECT_EQ(r.job, CommandLineOptions::Request::Job::SignFiles);
     EXPECT_EQ(r.filesFrom, "-");
 
     const QList<QStringList> bad = {
@@ -91,10 +93,10 @@ TEST(CommandLineBatch, ParsesTheNewOptionsAndRefusesTheirMisuse)
         {"--sign-folder", "d", "--jobs", "tutti"},
         {"--sign-folder", "d", "--skip-existing=yes"},
         {"--sign-folder", "d", "extra"},
-        {"--sign", "a.jpg", "--out", CommandLine::nameFromBytes("x\xE9.jpg")},
+        {"--sign", "a.jpg", "--out", CommandLineOptions::nameFromBytes("x\xE9.jpg")},
     };
     for (const QStringList &arguments : bad)
-        EXPECT_FALSE(CommandLine::parse(arguments, &r, &error))
+        EXPECT_FALSE(CommandLineOptions::parse(arguments, &r, &error))
             << arguments.join(' ').toStdString();
 }
 
@@ -114,8 +116,8 @@ TEST(CommandLineBatch, FilesFromMirrorsRelativePathsAndTheReportListsEachInputOn
 
     const QString previous = QDir::currentPath();
     ASSERT_TRUE(QDir::setCurrent(d + "/in"));
-    const CommandRun o = runArgs({"--files-from", d + "/list.txt", "--out-dir", d + "/out",
-                                  "--text", "Hi", "--report", d + "/report.jsonl"});
+    const CommandRun o = runArgs({"--files-from", d + "/list.txt", "--out-dir", d + "/out", "--text",
+                                 "Hi", "--report", d + "/report.jsonl"});
     QDir::setCurrent(previous);
 
     EXPECT_EQ(o.code, CommandLine::SomeFailed);
@@ -148,7 +150,12 @@ TEST(CommandLineBatch, StoppedBySigtermThenResumedGivesTheTreeOfOneRun)
     QProcess stopped;
     stopped.start(Stempra, common + QStringList{"--out-dir", d + "/out", "--report", d + "/r1"});
     ASSERT_TRUE(stopped.waitForStarted());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return reportLines(d + "/r1").size() >= 2; }, 30000));
+    // The report is written whole at the end: the copies show the progress.
+    const auto copies = [&] {
+        return QDir(d + "/out").entryList({"*.jpg"}, QDir::Files).size() +
+               QDir(d + "/out/0").entryList({"*.jpg"}, QDir::Files).size();
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return copies() >= 2; }, 30000));
     stopped.terminate();
     ASSERT_TRUE(stopped.waitForFinished(30000));
     EXPECT_EQ(stopped.exitStatus(), QProcess::NormalExit);
@@ -265,8 +272,48 @@ TEST(CommandLineBatch, ASignatureThatDoesNotShowWholeIsNamedAndExitsWith1)
     CommandRun o = runArgs(QStringList{"--sign-folder", d} + place);
     EXPECT_EQ(o.code, CommandLine::SomeFailed);
     EXPECT_EQ(o.err, "Attenzione: small.jpg: la firma esce dall'immagine\n");
-    EXPECT_TRUE(o.out.contains("2 su 2")) << o.out.toStdString();
     EXPECT_TRUE(QImage(d + "/sign/small.jpg").size() == QSize(200, 150));
+
+    // The summary counts each kind apart: a clipped copy is not a signed one.
+    // At y 300, the signature starts below a picture 150 high: clipped.
+    const QString m = d + "/mix";
+    const struct
+    {
+        QString name;
+        QSize size;       // invalid for a file that is no picture
+        bool copyExists;
+    } made[] = {{"big.jpg", {600, 400}, false},
+                {"small.jpg", {200, 150}, false},
+                {"kept.jpg", {600, 400}, true},
+                {"broken.jpg", {}, false}};
+    int whole = 0, clipped = 0, kept = 0, failed = 0;
+    for (const auto &f : made) {
+        if (f.size.isValid()) {
+            picture(m + "/" + f.name, f.size.width(), f.size.height(), 3);
+        } else {
+            QFile broken(m + "/" + f.name);
+            ASSERT_TRUE(broken.open(QIODevice::WriteOnly) && broken.write("no picture") > 0);
+        }
+        if (f.copyExists)
+            picture(m + "/sign/" + f.name, 10, 10, 4);
+        kept += f.copyExists;
+        failed += !f.copyExists && !f.size.isValid();
+        clipped += !f.copyExists && f.size.isValid() && f.size.height() <= 300;
+        whole += !f.copyExists && f.size.height() > 300;
+    }
+    o = runArgs(QStringList{"--sign-folder", m, "--skip-existing"} + place);
+    EXPECT_EQ(o.code, CommandLine::SomeFailed);
+    EXPECT_EQ(o.out,
+              QStringLiteral("Immagini firmate: %1 su %2, nella cartella \"%3/sign\".\n"
+                             "Copie scritte con la firma che esce dall'immagine: %4.\n"
+                             "Copie già presenti, lasciate com'erano: %5.\n"
+                             "Immagini non firmate: %6.\n")
+                  .arg(whole)
+                  .arg(std::size(made))
+                  .arg(m)
+                  .arg(clipped)
+                  .arg(kept)
+                  .arg(failed));
 
     o = runArgs(QStringList{"--sign", d + "/small.jpg", "--out", d + "/one.jpg"} + place);
     EXPECT_EQ(o.code, CommandLine::SomeFailed);
@@ -274,4 +321,86 @@ TEST(CommandLineBatch, ASignatureThatDoesNotShowWholeIsNamedAndExitsWith1)
     EXPECT_TRUE(QFileInfo(d + "/one.jpg").isFile());
     EXPECT_EQ(runArgs(QStringList{"--sign", d + "/big.jpg", "--out", d + "/two.jpg"} + place).code,
               CommandLine::Done);
+}
+
+TEST(CommandLineBatch, AReportThatWouldDestroyAnInputIsRefusedBeforeAnythingIsWritten)
+{
+    QTemporaryDir dir;
+    const QString d = dir.path();
+    picture(d + "/rp/a.jpg", 200, 150, 1);
+    QFile list(d + "/l.txt");
+    ASSERT_TRUE(list.open(QIODevice::WriteOnly));
+    list.write(QFile::encodeName(d + "/rp/a.jpg") + "\n");
+    list.close();
+    QFile other(d + "/other.txt");
+    ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+    other.write("kept");
+    other.close();
+    ASSERT_TRUE(QFile::link(d + "/other.txt", d + "/link.jsonl"));
+
+    const struct
+    {
+        QStringList arguments;
+        QString report;  // must keep its bytes
+        QString written; // must not appear
+    } cases[] = {
+        {{"--sign", d + "/rp/a.jpg", "--out", d + "/f.jpg", "--report", d + "/rp/a.jpg"},
+         d + "/rp/a.jpg",
+         d + "/f.jpg"},
+        {{"--sign-folder", d + "/rp", "--report", d + "/rp/a.jpg"},
+         d + "/rp/a.jpg",
+         d + "/rp/sign"},
+        {{"--files-from", d + "/l.txt", "--out-dir", d + "/o", "--report", d + "/l.txt"},
+         d + "/l.txt",
+         d + "/o"},
+        {{"--sign-folder", d + "/rp", "--report", d + "/link.jsonl"},
+         d + "/other.txt",
+         d + "/rp/sign"},
+    };
+    for (const auto &c : cases) {
+        const QByteArray before = bytesOf(c.report);
+        const CommandRun o = runArgs(c.arguments);
+        EXPECT_EQ(o.code, CommandLine::BadUsage) << c.arguments.join(' ').toStdString();
+        EXPECT_TRUE(o.err.contains("rapporto")) << o.err.toStdString();
+        EXPECT_TRUE(bytesOf(c.report) == before) << c.report.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(c.written)) << c.written.toStdString();
+    }
+    EXPECT_TRUE(QFileInfo(d + "/link.jsonl").isSymLink());
+}
+
+TEST(CommandLineBatch, SigtermStopsTheReadingOfASlowListAndStartsNoFile)
+{
+    QTemporaryDir dir;
+    const QString d = dir.path();
+    for (int i = 0; i < 5; ++i)
+        picture(d + QStringLiteral("/in/p%1.jpg").arg(i), 200, 150, i);
+    const QByteArray fifo = QFile::encodeName(d + "/list");
+    ASSERT_EQ(mkfifo(fifo.constData(), 0600), 0);
+
+    QProcess program;
+    program.start(Stempra, {"--files-from", d + "/list", "--out-dir", d + "/out"});
+    ASSERT_TRUE(program.waitForStarted());
+    // Opened without blocking, so that a program that never reads fails the
+    // test instead of hanging it.
+    int writer = -1;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return (writer = open(fifo.constData(), O_WRONLY | O_NONBLOCK)) >= 0; }, 10000));
+    const auto name = [&](int i) {
+        return QFile::encodeName(d) + "/in/p" + QByteArray::number(i) + ".jpg\n";
+    };
+    for (int i = 0; i < 2; ++i)
+        ASSERT_GT(write(writer, name(i).constData(), size_t(name(i).size())), 0);
+    QTest::qWait(300);
+    program.terminate();
+    for (int i = 2; i < 5; ++i)
+        ASSERT_GT(write(writer, name(i).constData(), size_t(name(i).size())), 0);
+
+    // The list is still open: only the signal can end the run.
+    const bool ended = program.waitForFinished(10000);
+    close(writer);
+    ASSERT_TRUE(ended || program.waitForFinished(60000));
+    EXPECT_TRUE(ended) << "the run waited for the end of the list";
+    EXPECT_EQ(program.exitCode(), 143);
+    EXPECT_TRUE(program.readAllStandardError().contains("SIGTERM"));
+    EXPECT_EQ(tree(d + "/out").size(), 0);
 }

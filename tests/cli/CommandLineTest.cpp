@@ -35,44 +35,44 @@ QByteArray bytesOf(const QString &path)
 
 TEST(CommandLine, DefaultsAreTheStartUpValues)
 {
-    CommandLine::Request r;
+    CommandLineOptions::Request r;
     QString error;
-    ASSERT_TRUE(CommandLine::parse({"--sign-folder", "/tmp/x"}, &r, &error));
-    EXPECT_EQ(r.job, CommandLine::Request::Job::SignFolder);
+    ASSERT_TRUE(CommandLineOptions::parse({"--sign-folder", "/tmp/x"}, &r, &error));
+    EXPECT_EQ(r.job, CommandLineOptions::Request::Job::SignFolder);
     EXPECT_EQ(r.settings, SignatureSettings{});
     EXPECT_TRUE(r.settings.shadow);
     EXPECT_EQ(r.quality, 90);
 
-    ASSERT_TRUE(CommandLine::parse({"--sign=in.jpg",
-                                    "--out",
-                                    "out.jpg",
-                                    "--text",
-                                    "",
-                                    "--size",
-                                    "40",
-                                    "--color",
-                                    "#10a0Ff",
-                                    "--italic",
-                                    "--underline",
-                                    "--angle=360",
-                                    "--opacity",
-                                    "0",
-                                    "--x",
-                                    "5",
-                                    "--y",
-                                    "7",
-                                    "--no-shadow",
-                                    "--frame",
-                                    "50",
-                                    "--frame-color",
-                                    "#000000",
-                                    "--quality",
-                                    "0",
-                                    "--font",
-                                    "DejaVu Serif"},
-                                   &r, &error))
+    ASSERT_TRUE(CommandLineOptions::parse({"--sign=in.jpg",
+                                           "--out",
+                                           "out.jpg",
+                                           "--text",
+                                           "",
+                                           "--size",
+                                           "40",
+                                           "--color",
+                                           "#10a0Ff",
+                                           "--italic",
+                                           "--underline",
+                                           "--angle=360",
+                                           "--opacity",
+                                           "0",
+                                           "--x",
+                                           "5",
+                                           "--y",
+                                           "7",
+                                           "--no-shadow",
+                                           "--frame",
+                                           "50",
+                                           "--frame-color",
+                                           "#000000",
+                                           "--quality",
+                                           "0",
+                                           "--font",
+                                           "DejaVu Serif"},
+                                          &r, &error))
         << error.toStdString();
-    EXPECT_EQ(r.job, CommandLine::Request::Job::SignOne);
+    EXPECT_EQ(r.job, CommandLineOptions::Request::Job::SignOne);
     EXPECT_EQ(r.input, "in.jpg");
     EXPECT_EQ(r.output, "out.jpg");
     EXPECT_EQ(r.settings.text, "");
@@ -141,7 +141,7 @@ TEST(CommandLine, RefusesBadOptionsAndValuesWithCode2AndWritesNothing)
     const CommandRun help = runArgs({"--help"});
     EXPECT_EQ(help.code, CommandLine::Done);
     const QString manual = ManPage::text();
-    for (const CommandLine::Option &option : CommandLine::options()) {
+    for (const CommandLineOptions::Option &option : CommandLineOptions::options()) {
         const QString name = option.names.first();
         EXPECT_TRUE(help.out.contains("--" + name + " " + option.valueName)) << name.toStdString();
         EXPECT_TRUE(manual.contains("\\-\\-" + QString(name).replace("-", "\\-") + "\n") ||
@@ -263,16 +263,16 @@ TEST(CommandLine, SavedSignsWithTheWindowsSettingsAndOptionsOverrideThem)
         SignatureStore::storePlacement(settings, Placement{Anchor::TopLeft, 5, 5, 10});
         SignatureStore::write(settings, SignatureStore::FaithfulCopyKey, true);
     }
-    CommandLine::Request request;
+    CommandLineOptions::Request request;
     QString error;
-    ASSERT_TRUE(CommandLine::parse({"--sign", in, "--out", "x.jpg", "--saved", "--quality", "80"},
-                                   &request, &error))
+    ASSERT_TRUE(CommandLineOptions::parse(
+        {"--sign", in, "--out", "x.jpg", "--saved", "--quality", "80"}, &request, &error))
         << error.toStdString();
     EXPECT_EQ(request.placement, (Placement{Anchor::TopLeft, 5, 5, 10}));
     EXPECT_FALSE(request.faithful);
     EXPECT_EQ(request.settings.text, "Salvata");
-    ASSERT_TRUE(CommandLine::parse({"--sign", in, "--out", "x.jpg", "--saved", "--x", "3"},
-                                   &request, &error));
+    ASSERT_TRUE(CommandLineOptions::parse({"--sign", in, "--out", "x.jpg", "--saved", "--x", "3"},
+                                          &request, &error));
     EXPECT_EQ(request.placement, std::nullopt);
     EXPECT_TRUE(request.faithful);
     QSettings("stempra", "stempra").clear();

@@ -62,7 +62,7 @@ TEST(FaithfulSigning, CommandLineKeepsTheOriginalsTablesOrSaysWhyNot)
     const QByteArray original = bytesOf(source);
 
     const CommandRun both = runArgs(QStringList{"--sign", source, "--out", dir.filePath("q.jpg"),
-                                                "--faithful", "--quality", "80"});
+                                               "--faithful", "--quality", "80"});
     EXPECT_EQ(both.code, CommandLine::BadUsage);
     EXPECT_FALSE(QFile::exists(dir.filePath("q.jpg")));
 
