@@ -20,11 +20,14 @@ namespace {
 
 const QString TempFileName = QStringLiteral("im1.tmp");
 
-const QString FaithfulCaption = QStringLiteral("QUALITA' ORIGINALE");
+QString faithfulCaption()
+{
+    return SavePreviewDialog::tr("QUALITA' ORIGINALE");
+}
 
 QString qualityCaption(int quality)
 {
-    return QStringLiteral("QUALITA' IMMAGINE: ") + QString::number(quality);
+    return SavePreviewDialog::tr("QUALITA' IMMAGINE: %1").arg(quality);
 }
 
 QImage fitTo(const QImage &picture, QSize box)
@@ -180,7 +183,7 @@ void SavePreviewDialog::openFaithful(const QImage &signedPicture, const PhotoMet
     }
     if (m_dialogs)
         m_dialogs->message(this, Dialogs::Icon::Error,
-                           QStringLiteral("Impossibile aggiornare l'anteprima.\n") + error);
+                           tr("Impossibile aggiornare l'anteprima.\n%1").arg(error));
 }
 
 void SavePreviewDialog::setFaithfulMode(bool on)
@@ -188,7 +191,7 @@ void SavePreviewDialog::setFaithfulMode(bool on)
     if (!on)
         m_faithful.reset();
     m_ui->qualityScrollBar->setEnabled(!on);
-    m_ui->qualityLabel->setText(on ? FaithfulCaption
+    m_ui->qualityLabel->setText(on ? faithfulCaption()
                                    : qualityCaption(m_ui->qualityScrollBar->value()));
     if (!on)
         m_ui->fileSizeLabel->clear();
@@ -197,7 +200,7 @@ void SavePreviewDialog::setFaithfulMode(bool on)
 void SavePreviewDialog::showFileSize()
 {
     const qint64 bytes = QFileInfo(tempFilePath()).size();
-    m_ui->fileSizeLabel->setText(QStringLiteral("%1 kB").arg((bytes + 512) / 1024));
+    m_ui->fileSizeLabel->setText(tr("%1 kB").arg((bytes + 512) / 1024));
 }
 
 void SavePreviewDialog::showQuality(int quality)
@@ -216,7 +219,7 @@ void SavePreviewDialog::qualityChanged(int quality)
         if (!m_previewFailing && m_dialogs) {
             m_previewFailing = true;
             m_dialogs->message(this, Dialogs::Icon::Error,
-                               QStringLiteral("Impossibile aggiornare l'anteprima.\n") + error);
+                               tr("Impossibile aggiornare l'anteprima.\n%1").arg(error));
         }
         return;
     }
@@ -258,7 +261,7 @@ void SavePreviewDialog::save()
 {
     if (!m_loaded)
         return;
-    const QString path = m_dialogs ? m_dialogs->saveFile(this, QStringLiteral("Salva con nome...")) : QString();
+    const QString path = m_dialogs ? m_dialogs->saveFile(this, tr("Salva con nome...")) : QString();
     if (path.isEmpty())
         return;
     QString warning;
@@ -285,7 +288,7 @@ void SavePreviewDialog::save()
         return;
     }
     unload();
-    QString done = QStringLiteral("Immagine salvata con successo");
+    QString done = tr("Immagine salvata con successo");
     if (!warning.isEmpty())
         done += QLatin1Char('\n') + warning;
     if (m_dialogs)
