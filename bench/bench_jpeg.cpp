@@ -106,7 +106,8 @@ void BM_Load(benchmark::State &state)
     for (auto _ : state) {
         PictureLoader::Result r = PictureLoader::load(f.jpegPath);
         if (!r.ok())
-            state.SkipWithError(r.error.toUtf8().constData());
+            state.SkipWithError(
+                qPrintable(QStringLiteral("not loaded, reason %1").arg(int(r.error.code))));
         benchmark::DoNotOptimize(r.image.constBits());
     }
     state.counters["jpeg_bytes"] = double(f.jpeg.size());
@@ -120,7 +121,8 @@ void BM_LoadInto(benchmark::State &state)
     for (auto _ : state) {
         PictureLoader::Result r = PictureLoader::loadInto(f.jpegPath, std::move(reuse));
         if (!r.ok())
-            state.SkipWithError(r.error.toUtf8().constData());
+            state.SkipWithError(
+                qPrintable(QStringLiteral("not loaded, reason %1").arg(int(r.error.code))));
         reuse = std::move(r.image);
         benchmark::DoNotOptimize(reuse.constBits());
     }

@@ -75,8 +75,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (r.ok()) {
         const PhotoMetadata metadata = PhotoMetadata::fromBytes(
             reinterpret_cast<const char *>(data), qint64(size), path, r.image.colorSpace());
-        QString warning;
-        metadata.chosen({}).segments(r.image.size(), &warning);
+        Problem leftOut;
+        metadata.chosen({}).segments(r.image.size(), &leftOut);
         metadata.chosen({false, true, QStringLiteral("© Lia")}).segments(r.image.size());
         reuse = std::move(r.image);
     }

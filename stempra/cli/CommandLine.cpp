@@ -5,6 +5,7 @@
 #include "signing/SignatureStore.h"
 #include "platform/StopSignals.h"
 #include "photo/InFlightFiles.h"
+#include "texts/ProblemText.h"
 
 #include <QCommandLineParser>
 #include <QDir>
@@ -353,6 +354,7 @@ int signBatch(const CommandLine::Request &request, QTextStream &standardOut, QTe
     options.skipExisting = request.skipExisting;
     options.metadata = request.metadata;
     options.faithful = request.faithful;
+    options.wording = &ProblemText::sentence;
 
     Report report;
     if (!request.report.isEmpty() && !report.open(request.report)) {

@@ -1087,7 +1087,7 @@ struct Copy
 {
     QString error;
     QString fallback;
-    QString warning;
+    Problem warning;
 };
 
 Copy faithfulCopy(const QByteArray &source, const QString &name, int orientation,
@@ -1131,12 +1131,12 @@ Copy faithfulCopy(const QByteArray &source, const QString &name, int orientation
         t.recode(area, clean, signedPixels);
     }
     QByteArray segments;
-    QString warning;
+    Problem warning;
     if (metadata) {
         warning = metadata->warning();
-        QString left;
+        Problem left;
         segments = metadata->segments(storedSize, &left, orientation);
-        if (warning.isEmpty())
+        if (!warning)
             warning = left;
     }
     t.chooseSegments(metadata ? &segments : nullptr);

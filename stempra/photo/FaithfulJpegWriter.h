@@ -1,5 +1,7 @@
 #pragma once
 
+#include "photo/Problem.h"
+
 #include <QByteArray>
 #include <QImage>
 #include <QRect>
@@ -40,8 +42,8 @@ public:
         QString fallback;
         // The signed copy, when encode() succeeded.
         QByteArray bytes;
-        // Italian, when part of the source's metadata could not be kept.
-        QString warning;
+        // When part of the source's metadata could not be kept.
+        Problem warning;
         bool ok() const { return error.isEmpty() && fallback.isEmpty(); }
     };
 

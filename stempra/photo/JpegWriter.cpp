@@ -76,7 +76,7 @@ Compressor &compressor()
 
 
 QString JpegWriter::save(const QImage &picture, const QString &path, int quality,
-                         const PhotoMetadata &metadata, QString *warning) const
+                         const PhotoMetadata &metadata, Problem *warning) const
 {
     if (warning)
         *warning = metadata.warning();
@@ -115,10 +115,10 @@ QString JpegWriter::save(const QImage &picture, const QString &path, int quality
     QByteArray segments;
     qint64 insertAt = 0;
     if (!metadata.isEmpty()) {
-        QString left;
+        Problem left;
         segments = metadata.segments(source->size(), &left);
         insertAt = PhotoMetadata::insertionPoint(bytes, qint64(size));
-        if (warning && warning->isEmpty())
+        if (warning && !*warning)
             *warning = left;
     }
     const std::pair<const char *, qint64> pieces[] = {

@@ -15,10 +15,10 @@ public:
     // the same folder and renamed over path only when complete, so a failure
     // leaves the old file untouched. metadata goes into the file's segments;
     // what of it could not be read or written never stops the save but is
-    // told, in one Italian line, through warning. Returns "" on success,
+    // told through warning. Returns "" on success,
     // otherwise an Italian message naming the file.
     QString save(const QImage &picture, const QString &path, int quality,
-                 const PhotoMetadata &metadata = PhotoMetadata(), QString *warning = nullptr) const;
+                 const PhotoMetadata &metadata = PhotoMetadata(), Problem *warning = nullptr) const;
 
     // Makes every later save fail once this many bytes of the file are
     // written, as a full disk would; negative turns it off. For tests.

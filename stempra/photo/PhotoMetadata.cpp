@@ -1,6 +1,7 @@
 #include "photo/PhotoMetadata.h"
 
-#include <QDir>
+#include "photo/JpegSegments.h"
+
 #include <QFile>
 
 #include <algorithm>
@@ -65,7 +66,7 @@ void setUpExiv2()
 
 bool isJpeg(const char *data, qint64 size)
 {
-    return size >= 2 && uchar(data[0]) == 0xFF && uchar(data[1]) == 0xD8;
+    return JpegSegments::isJpeg(reinterpret_cast<const uchar *>(data), size);
 }
 
 enum : qint64
@@ -78,36 +79,16 @@ enum : qint64
 // NeedMore when data stops before it.
 qint64 headLength(const char *data, qint64 size)
 {
-    const auto *d = reinterpret_cast<const uchar *>(data);
-    qint64 pos = 2;
-    for (;;) {
-        if (pos + 2 > size)
-            return NeedMore;
-        if (d[pos] != 0xFF)
-            return Malformed;
-        const uchar marker = d[pos + 1];
-        if (marker == 0xFF) { // fill byte
-            ++pos;
-            continue;
-        }
-        if (marker == 0xDA || marker == 0xD9)
-            return pos + 2;
-        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) {
-            pos += 2;
-            continue;
-        }
-        if (pos + 4 > size)
-            return NeedMore;
-        const int length = d[pos + 2] << 8 | d[pos + 3];
-        if (length < 2)
-            return Malformed;
-        pos += 2 + length;
+    qint64 at = 0;
+    switch (JpegSegments::walk(reinterpret_cast<const uchar *>(data), size, &at)) {
+    case JpegSegments::End::Scan:
+    case JpegSegments::End::EndOfImage:
+        return at + 2;
+    case JpegSegments::End::Cut:
+        return NeedMore;
+    default:
+        return Malformed;
     }
-}
-
-QString shown(const QString &path)
-{
-    return QDir::toNativeSeparators(path);
 }
 
 bool eraseIf(Exiv2::ExifData &exif, auto &&drop)
@@ -308,21 +289,14 @@ bool PhotoMetadata::isEmpty() const
            m_data->icc.isEmpty();
 }
 
-QByteArray PhotoMetadata::iccProfile() const
-{
-    return m_data->icc;
-}
-
-QString PhotoMetadata::warning() const
+Problem PhotoMetadata::warning() const
 {
     if (!m_data->damaged)
-        return QString();
-    return QStringLiteral("I metadati di \"%1\" sono danneggiati: la copia firmata tiene solo "
-                          "quelli leggibili.")
-        .arg(shown(m_data->name));
+        return {};
+    return {Problem::Code::MetadataDamaged, m_data->name};
 }
 
-QByteArray PhotoMetadata::segments(QSize written, QString *warning, int orientation) const
+QByteArray PhotoMetadata::segments(QSize written, Problem *leftOutProblem, int orientation) const
 {
     const Data &d = *m_data;
     QByteArray out;
@@ -408,10 +382,8 @@ QByteArray PhotoMetadata::segments(QSize written, QString *warning, int orientat
         }
     }
 
-    if (leftOut && warning)
-        *warning = QStringLiteral("Alcuni metadati di \"%1\" non sono stati copiati nella copia "
-                                  "firmata.")
-                       .arg(shown(d.name));
+    if (leftOut && leftOutProblem)
+        *leftOutProblem = {Problem::Code::MetadataPartlyKept, d.name};
     return out;
 }
 
@@ -419,12 +391,11 @@ qint64 PhotoMetadata::insertionPoint(const char *data, qint64 size)
 {
     if (!isJpeg(data, size))
         return 0;
-    const auto *d = reinterpret_cast<const uchar *>(data);
     // Readers expect the JFIF header first, then EXIF.
-    if (size >= 11 && d[2] == 0xFF && d[3] == 0xE0 && std::memcmp(data + 6, "JFIF", 5) == 0) {
-        const qint64 end = 4 + (d[4] << 8 | d[5]);
-        if (end <= size)
-            return end;
-    }
+    JpegSegments walker(reinterpret_cast<const uchar *>(data), size);
+    JpegSegments::Segment first;
+    if (walker.next(first) && first.offset == 2 && first.marker == 0xE0 && first.payloadSize >= 5 &&
+        std::memcmp(first.payload, "JFIF", 5) == 0)
+        return first.offset + 4 + first.payloadSize;
     return 2;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "photo/Problem.h"
+
 #include <QByteArray>
 #include <QColorSpace>
 #include <QSize>
@@ -38,17 +40,16 @@ public:
     PhotoMetadata chosen(const MetadataChoice &choice) const;
 
     bool isEmpty() const;
-    QByteArray iccProfile() const;
-    // One Italian line naming the file when part of the metadata could not
-    // be read; empty otherwise.
-    QString warning() const;
+    // MetadataDamaged, naming the file, when part of the metadata could not
+    // be read; none otherwise.
+    Problem warning() const;
 
     // The APP segments for a copy of written size: orientation 1 since the
     // pixels are upright (a copy whose pixels keep the source's turn passes
     // its tag), the pixel-size tags set to written, no thumbnail (it would
     // show the unsigned photo). A block too large for its JPEG segment is
-    // left out and noted in *warning.
-    QByteArray segments(QSize written, QString *warning = nullptr, int orientation = 1) const;
+    // left out and *leftOut says so (MetadataPartlyKept).
+    QByteArray segments(QSize written, Problem *leftOut = nullptr, int orientation = 1) const;
 
     // Where segments() go in a JPEG stream: after the start marker and a
     // JFIF header if there is one; 0 when data is not a JPEG.

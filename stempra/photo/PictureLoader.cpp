@@ -1,11 +1,10 @@
 #include "photo/PictureLoader.h"
 
-#include "photo/JpegMarkers.h"
+#include "photo/JpegSegments.h"
 #include "photo/PixelBuffer.h"
 
 #include <QBuffer>
 #include <QColorSpace>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageIOHandler>
@@ -28,42 +27,35 @@ qint64 maxFileBytes(qint64 pixelBudget)
     return SlackBytes + 4 * std::max<qint64>(pixelBudget, 0);
 }
 
-QString shown(const QString &path)
+Problem notAPicture(const QString &path)
 {
-    return QDir::toNativeSeparators(path);
+    return {Problem::Code::NotAPicture, path};
 }
 
-QString notAPicture(const QString &path)
+Problem truncated(const QString &path)
 {
-    return QStringLiteral("Il file \"%1\" non è un'immagine o è in un formato non supportato.")
-        .arg(shown(path));
+    return {Problem::Code::Truncated, path};
 }
 
-QString truncated(const QString &path)
+Problem corrupt(const QString &path)
 {
-    return QStringLiteral("L'immagine \"%1\" è incompleta: il file è troncato.").arg(shown(path));
+    return {Problem::Code::Damaged, path};
 }
 
-QString corrupt(const QString &path)
+Problem tooLarge(const QString &path, qint64 width, qint64 height)
 {
-    return QStringLiteral("L'immagine \"%1\" è danneggiata e non può essere letta.")
-        .arg(shown(path));
+    return {
+        Problem::Code::PictureTooLarge, path, {QString::number(width), QString::number(height)}};
 }
 
-QString tooLarge(const QString &path, qint64 width, qint64 height)
+Problem noMemory(const QString &path)
 {
-    return QStringLiteral("L'immagine \"%1\" è troppo grande (%2 × %3 pixel).")
-        .arg(shown(path), QString::number(width), QString::number(height));
+    return {Problem::Code::NoMemoryToLoad, path};
 }
 
-QString noMemory(const QString &path)
+PictureLoader::Result failure(Problem problem)
 {
-    return QStringLiteral("Memoria insufficiente per caricare l'immagine \"%1\".").arg(shown(path));
-}
-
-PictureLoader::Result failure(QString message)
-{
-    return {QImage(), std::move(message)};
+    return {QImage(), std::move(problem)};
 }
 
 // A handle for one picture. TurboJPEG keeps Huffman tables from the file
@@ -85,8 +77,7 @@ struct Decompressor
 
 bool looksLikeJpeg(const QByteArray &data)
 {
-    return data.size() >= 3 && uchar(data[0]) == 0xFF && uchar(data[1]) == 0xD8 &&
-           uchar(data[2]) == 0xFF;
+    return JpegSegments::isJpeg(reinterpret_cast<const uchar *>(data.constData()), data.size());
 }
 
 // Cameras often leave a few stray bytes between segments, and some editors
@@ -151,7 +142,7 @@ PictureLoader::Result uprightResult(const QString &path, QImage stored, int orie
     QImage image = PictureLoader::upright(std::move(stored), orientation);
     if (image.isNull())
         return failure(noMemory(path));
-    return {std::move(image), QString(), orientation};
+    return {std::move(image), Problem(), orientation};
 }
 
 PictureLoader::Result decodeJpeg(const QString &path, const QByteArray &data, QImage &&reuse,
@@ -180,8 +171,8 @@ PictureLoader::Result decodeJpeg(const QString &path, const QByteArray &data, QI
         return failure(tooLarge(path, width, height));
     // A header can claim a huge picture over a few bytes of data; refuse it
     // before its memory is asked for.
-    if (const qint64 least = JpegMarkers::leastScanBytes(bytes, data.size());
-        least > 0 && JpegMarkers::scanBytes(bytes, data.size()) < least)
+    if (const qint64 least = JpegSegments::leastScanBytes(bytes, data.size());
+        least > 0 && JpegSegments::scanBytes(bytes, data.size()) < least)
         return failure(truncated(path));
 
     QImage image;
@@ -234,12 +225,12 @@ PictureLoader::Result decodeJpeg(const QString &path, const QByteArray &data, QI
         }
         // Only the first warning is reported: make sure a harmless one did
         // not hide a file that stops early.
-        if (!JpegMarkers::hasEndAfterScan(bytes, data.size()))
+        if (!JpegSegments::hasEndAfterScan(bytes, data.size()))
             return failure(truncated(path));
     }
     if (cmyk)
-        cmykToRgb32(image, JpegMarkers::hasAdobeSegment(bytes, data.size()));
-    return uprightResult(path, std::move(image), JpegMarkers::exifOrientation(bytes, data.size()));
+        cmykToRgb32(image, JpegSegments::hasAdobeSegment(bytes, data.size()));
+    return uprightResult(path, std::move(image), JpegSegments::exifOrientation(bytes, data.size()));
 }
 
 // Decoding at 1/2, 1/4 or 1/8 skips most of the inverse transform and the
@@ -262,8 +253,8 @@ QImage decodeReduced(const QByteArray &data, QSize atLeast, int orientation, qin
         return QImage();
     if (colorspace == TJCS_CMYK || colorspace == TJCS_YCCK)
         return QImage();
-    if (const qint64 least = JpegMarkers::leastScanBytes(bytes, data.size());
-        least > 0 && JpegMarkers::scanBytes(bytes, data.size()) < least)
+    if (const qint64 least = JpegSegments::leastScanBytes(bytes, data.size());
+        least > 0 && JpegSegments::scanBytes(bytes, data.size()) < least)
         return QImage();
     int denom = 1;
     for (int d : {8, 4, 2}) {
@@ -386,7 +377,7 @@ PictureLoader::Result decodeOther(const QString &path, QByteArray &data, qint64 
         QImage rgb = read.convertToFormat(QImage::Format_RGB32);
         if (rgb.isNull())
             return failure(noMemory(path));
-        return {std::move(rgb), QString(), orientation};
+        return {std::move(rgb), Problem(), orientation};
     }
     // Transparent parts show as white paper, as a photo print would.
     QImage flat(read.size(), QImage::Format_RGB32);
@@ -396,7 +387,7 @@ PictureLoader::Result decodeOther(const QString &path, QByteArray &data, qint64 
     QPainter painter(&flat);
     painter.drawImage(0, 0, read);
     painter.end();
-    return {std::move(flat), QString(), orientation};
+    return {std::move(flat), Problem(), orientation};
 }
 
 PictureLoader::Result decodeBytes(const QString &path, QByteArray &data, QImage &&reuse,
@@ -409,30 +400,27 @@ PictureLoader::Result decodeBytes(const QString &path, QByteArray &data, QImage 
 }
 
 // Reads the whole file with one read; the message names what went wrong.
-QString readFile(const QString &path, qint64 pixelBudget, QByteArray &data)
+Problem readFile(const QString &path, qint64 pixelBudget, QByteArray &data)
 {
     const QFileInfo info(path);
     if (path.isEmpty() || !info.exists())
-        return QStringLiteral("Il file \"%1\" non esiste.").arg(shown(path));
+        return {Problem::Code::FileMissing, path};
     if (info.isDir())
-        return QStringLiteral("\"%1\" è una cartella, non un'immagine.").arg(shown(path));
+        return {Problem::Code::IsAFolder, path};
     if (!info.isFile()) // a pipe or device could block or never end
         return notAPicture(path);
     if (info.size() > maxFileBytes(pixelBudget))
-        return QStringLiteral("Il file \"%1\" è troppo grande per essere un'immagine.")
-            .arg(shown(path));
+        return {Problem::Code::FileTooLarge, path};
 
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
         if (file.error() == QFileDevice::PermissionsError || !info.isReadable())
-            return QStringLiteral("Impossibile leggere il file \"%1\": accesso negato.")
-                .arg(shown(path));
-        return QStringLiteral("Impossibile leggere il file \"%1\".").arg(shown(path));
+            return {Problem::Code::ReadDenied, path};
+        return {Problem::Code::ReadFailed, path};
     }
     const qint64 expected = file.size();
     if (expected > maxFileBytes(pixelBudget))
-        return QStringLiteral("Il file \"%1\" è troppo grande per essere un'immagine.")
-            .arg(shown(path));
+        return {Problem::Code::FileTooLarge, path};
     try {
         data.resize(expected);
     } catch (const std::bad_alloc &) {
@@ -442,15 +430,15 @@ QString readFile(const QString &path, qint64 pixelBudget, QByteArray &data)
     while (got < expected) {
         const qint64 n = file.read(data.data() + got, expected - got);
         if (n < 0)
-            return QStringLiteral("Impossibile leggere il file \"%1\".").arg(shown(path));
+            return {Problem::Code::ReadFailed, path};
         if (n == 0)
             break; // shrank while we read: what is there gets judged as it is
         got += n;
     }
     data.truncate(got);
     if (data.isEmpty())
-        return QStringLiteral("Il file \"%1\" è vuoto.").arg(shown(path));
-    return QString();
+        return {Problem::Code::FileEmpty, path};
+    return {};
 }
 
 } // namespace
@@ -477,7 +465,7 @@ PictureLoader::Result PictureLoader::loadInto(const QString &path, QImage &&reus
     } release;
 
     try {
-        if (QString error = readFile(path, pixelBudget, data); !error.isEmpty())
+        if (Problem error = readFile(path, pixelBudget, data))
             return failure(std::move(error));
         return decodeBytes(path, data, std::move(reuse), pixelBudget);
     } catch (const std::bad_alloc &) {
@@ -490,10 +478,9 @@ PictureLoader::Result PictureLoader::decode(const QByteArray &bytes, const QStri
 {
     try {
         if (bytes.isEmpty())
-            return failure(QStringLiteral("Il file \"%1\" è vuoto.").arg(shown(name)));
+            return failure({Problem::Code::FileEmpty, name});
         if (bytes.size() > maxFileBytes(pixelBudget))
-            return failure(QStringLiteral("Il file \"%1\" è troppo grande per essere un'immagine.")
-                               .arg(shown(name)));
+            return failure({Problem::Code::FileTooLarge, name});
         QByteArray data = bytes; // shares, never copies: nothing writes to it
         return decodeBytes(name, data, std::move(reuse), pixelBudget);
     } catch (const std::bad_alloc &) {
@@ -506,14 +493,14 @@ PictureLoader::Result PictureLoader::loadReduced(const QString &path, QSize atLe
 {
     try {
         QByteArray data;
-        if (QString error = readFile(path, pixelBudget, data); !error.isEmpty())
+        if (Problem error = readFile(path, pixelBudget, data))
             return failure(std::move(error));
         if (looksLikeJpeg(data)) {
-            const int orientation = JpegMarkers::exifOrientation(
+            const int orientation = JpegSegments::exifOrientation(
                 reinterpret_cast<const uchar *>(data.constData()), data.size());
             if (QImage reduced = decodeReduced(data, atLeast, orientation, pixelBudget);
                 !reduced.isNull())
-                return {std::move(reduced), QString(), orientation};
+                return {std::move(reduced), Problem(), orientation};
         }
     } catch (const std::bad_alloc &) {
         return failure(noMemory(path));

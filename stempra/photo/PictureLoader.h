@@ -1,5 +1,7 @@
 #pragma once
 
+#include "photo/Problem.h"
+
 #include <QImage>
 #include <QString>
 
@@ -17,11 +19,11 @@ public:
     struct Result
     {
         QImage image;  // null on failure
-        QString error; // Italian, names the file; empty on success
+        Problem error; // why it could not be read; none on success
         // The file's own orientation tag (1 to 8, 1 when none), already
         // applied to image; whoever writes the picture's metadata resets it.
         int orientation = 1;
-        bool ok() const { return error.isEmpty(); }
+        bool ok() const { return !error; }
     };
 
     static Result load(const QString &path, qint64 pixelBudget = DefaultPixelBudget);
@@ -32,7 +34,7 @@ public:
                            qint64 pixelBudget = DefaultPixelBudget);
 
     // As loadInto(), for a file's bytes already in memory; name stands for
-    // the file in messages.
+    // the file in the reason.
     static Result decode(const QByteArray &bytes, const QString &name, QImage &&reuse = QImage(),
                          qint64 pixelBudget = DefaultPixelBudget);
 

@@ -277,6 +277,9 @@ QString problemAtOutput(const PictureListing::Item &item, const QSet<Identity> &
 void BatchSigner::work(Shared &shared)
 {
     const Options &opt = shared.options;
+    const auto word = [&opt](const Problem &p) {
+        return p && opt.wording ? opt.wording(p) : QString();
+    };
     const int count = int(shared.items.size());
     const JpegWriter writer;
     // Each worker keeps its buffers from file to file: faulting in a fresh
@@ -332,7 +335,7 @@ void BatchSigner::work(Shared &shared)
                     copied = true;
                     result.read = r.ok();
                     result.reason = r.error;
-                    result.warning = r.warning;
+                    result.warning = word(r.warning);
                     result.status = !r.ok()  ? Status::Failed
                                     : !whole ? Status::Clipped
                                              : Status::Signed;
@@ -381,8 +384,10 @@ void BatchSigner::work(Shared &shared)
                     // Only the file's head is read again, from the cache the load just filled.
                     const PhotoMetadata metadata =
                         PhotoMetadata::read(item.source, colours).chosen(opt.metadata);
+                    Problem warning;
                     result.reason =
-                        writer.save(*target, item.output, opt.quality, metadata, &result.warning);
+                        writer.save(*target, item.output, opt.quality, metadata, &warning);
+                    result.warning = word(warning);
                     if (!result.reason.isEmpty()) {
                         result.status = Status::Failed;
                     } else if (!signatureFitsWhole(target->size(), settings)) {
@@ -394,7 +399,8 @@ void BatchSigner::work(Shared &shared)
                 }
             } else {
                 result.status = Status::Failed;
-                result.reason = loaded.error;
+                result.problem = loaded.error;
+                result.reason = word(loaded.error);
                 // Whatever loadInto left behind must not be written for the next file.
                 picture = QImage();
             }
@@ -495,7 +501,8 @@ QList<BatchSigner::Failure> BatchSigner::failures() const
     QList<Failure> list;
     for (size_t i = 0; i < m_results.size(); ++i)
         if (m_results[i].status == Status::Failed)
-            list << Failure{int(i), PictureListing::shown(m_names.at(int(i))), m_results[i].reason};
+            list << Failure{int(i), PictureListing::shown(m_names.at(int(i))), m_results[i].reason,
+                            m_results[i].problem};
     return list;
 }
 
@@ -505,8 +512,8 @@ QList<BatchSigner::Failure> BatchSigner::warnings() const
     for (size_t i = 0; i < m_results.size(); ++i)
         if ((m_results[i].status == Status::Signed || m_results[i].status == Status::Clipped) &&
             !m_results[i].warning.isEmpty())
-            list << Failure{int(i), PictureListing::shown(m_names.at(int(i))),
-                            m_results[i].warning};
+            list << Failure{
+                int(i), PictureListing::shown(m_names.at(int(i))), m_results[i].warning, {}};
     return list;
 }
 
@@ -526,7 +533,8 @@ QList<BatchSigner::Failure> BatchSigner::clipped() const
     QList<Failure> list;
     for (size_t i = 0; i < m_results.size(); ++i)
         if (m_results[i].status == Status::Clipped)
-            list << Failure{int(i), PictureListing::shown(m_names.at(int(i))), m_results[i].reason};
+            list << Failure{
+                int(i), PictureListing::shown(m_names.at(int(i))), m_results[i].reason, {}};
     return list;
 }
 

@@ -12,6 +12,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <thread>
@@ -46,6 +47,8 @@ public:
         int index = -1;
         QString fileName;
         QString reason; // Italian, for the user
+        // The reason as the photo layer gave it, when it gave one.
+        Problem problem;
     };
 
     struct Options
@@ -74,6 +77,9 @@ public:
         // picture that cannot be copied so is written the normal way, with a
         // note saying why.
         bool faithful = false;
+        // Words the photo layer's reasons for reason(), failures() and
+        // warnings(); without it they stay empty and only Failure::problem tells.
+        std::function<QString(const Problem &)> wording;
     };
 
     explicit BatchSigner(QObject *parent = nullptr);
@@ -163,6 +169,7 @@ private:
     {
         Status status = Status::Pending;
         QString reason;
+        Problem problem;
         QString warning; // about the metadata of a written copy
         qint64 ms = 0;
         bool read = false;

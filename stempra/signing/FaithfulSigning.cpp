@@ -1,6 +1,6 @@
 #include "signing/FaithfulSigning.h"
 
-#include "photo/JpegMarkers.h"
+#include "photo/JpegSegments.h"
 #include "render/Compositor.h"
 
 #include <QDir>
@@ -57,7 +57,7 @@ Prepared prepare(const QString &source, const SignatureSettings &settings,
     p.ready = readSource(source, &p.bytes, &p.refusal.error);
     if (p.ready) {
         const auto *data = reinterpret_cast<const uchar *>(p.bytes.constData());
-        p.orientation = JpegMarkers::exifOrientation(data, p.bytes.size());
+        p.orientation = JpegSegments::exifOrientation(data, p.bytes.size());
         p.metadata =
             PhotoMetadata::fromBytes(p.bytes.constData(), p.bytes.size(), source).chosen(choice);
     }

@@ -2,6 +2,7 @@
 
 #include "platform/Dialogs.h"
 #include "platform/SoundPlayer.h"
+#include "texts/ProblemText.h"
 
 #include <QWidget>
 
@@ -35,6 +36,7 @@ void FolderSigning::run(const SignatureSettings &settings, const QSize &previewS
     options.keepLastPicture = true;
     options.metadata = m_metadata;
     options.faithful = m_faithful;
+    options.wording = &ProblemText::sentence;
     const QString error = m_signer.start(folder, options);
     if (!error.isEmpty()) {
         m_dialogs.message(m_window, Dialogs::Icon::Error, error);

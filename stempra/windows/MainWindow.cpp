@@ -14,6 +14,7 @@
 #include "photo/PictureLoader.h"
 #include "platform/SoundPlayer.h"
 #include "render/PictureFrame.h"
+#include "texts/ProblemText.h"
 #include "ui_MainWindow.h"
 
 #include <QApplication>
@@ -475,7 +476,7 @@ void MainWindow::openPicture()
         PictureLoader::Result loaded = PictureLoader::load(path);
         if (!loaded.ok()) {
             // Nothing changes: the picture, layout, ranges and states stay.
-            m_dialogs->message(this, Dialogs::Icon::Error, loaded.error);
+            m_dialogs->message(this, Dialogs::Icon::Error, ProblemText::sentence(loaded.error));
             return;
         }
         const QSize previous = m_compositor.clean().size();

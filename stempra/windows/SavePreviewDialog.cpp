@@ -7,6 +7,7 @@
 #include "photo/JpegWriter.h"
 #include "photo/PictureLoader.h"
 #include "platform/SoundPlayer.h"
+#include "texts/ProblemText.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -251,7 +252,7 @@ QImage SavePreviewDialog::loadPreview(const QString &path, QSize box, QString *e
 {
     PictureLoader::Result loaded = PictureLoader::loadReduced(path, box);
     if (!loaded.ok()) {
-        *error = loaded.error;
+        *error = ProblemText::sentence(loaded.error);
         return QImage();
     }
     return fitTo(loaded.image, box);
@@ -264,7 +265,7 @@ void SavePreviewDialog::save()
     const QString path = m_dialogs ? m_dialogs->saveFile(this, tr("Salva con nome...")) : QString();
     if (path.isEmpty())
         return;
-    QString warning;
+    Problem warning;
     QString error;
     if (m_faithful) {
         const FaithfulJpegWriter::Result r =
@@ -289,8 +290,8 @@ void SavePreviewDialog::save()
     }
     unload();
     QString done = tr("Immagine salvata con successo");
-    if (!warning.isEmpty())
-        done += QLatin1Char('\n') + warning;
+    if (warning)
+        done += QLatin1Char('\n') + ProblemText::sentence(warning);
     if (m_dialogs)
         m_dialogs->message(m_mainWindow, Dialogs::Icon::Information, done);
 }

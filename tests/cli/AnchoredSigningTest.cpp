@@ -44,7 +44,7 @@ TEST(AnchoredSigning, AnchorOptionsReplaceTheAbsoluteOnesAndRefuseBadValues)
         {"--anchor", "n", "--margin", "tre"},
     };
     for (const QStringList &extra : bad) {
-        const Outcome run = runArgs(QStringList{"--sign-folder", d} + extra);
+        const CommandRun run = runArgs(QStringList{"--sign-folder", d} + extra);
         EXPECT_EQ(run.code, CommandLine::BadUsage) << extra.join(' ').toStdString();
         EXPECT_FALSE(run.err.isEmpty());
         EXPECT_FALSE(QFileInfo::exists(d + "/sign")) << extra.join(' ').toStdString();
@@ -74,8 +74,8 @@ TEST(AnchoredSigning, MixedFolderGetsTheWholeSignatureInEachBottomRightCorner)
         ASSERT_TRUE(
             plain.save(QStringLiteral("%1/%2x%3.jpg").arg(d).arg(size.width()).arg(size.height())));
     }
-    const Outcome run = runArgs({"--sign-folder", d, "--text", "|Éjg|", "--anchor", "se",
-                                 "--margin", "3", "--size-pct", "4"});
+    const CommandRun run = runArgs({"--sign-folder", d, "--text", "|Éjg|", "--anchor", "se",
+                                    "--margin", "3", "--size-pct", "4"});
     ASSERT_EQ(run.code, CommandLine::Done) << run.err.toStdString();
     for (const QSize &size : sizes) {
         SCOPED_TRACE(testing::Message() << size.width() << "x" << size.height());

@@ -114,8 +114,8 @@ TEST(CommandLineBatch, FilesFromMirrorsRelativePathsAndTheReportListsEachInputOn
 
     const QString previous = QDir::currentPath();
     ASSERT_TRUE(QDir::setCurrent(d + "/in"));
-    const Outcome o = runArgs({"--files-from", d + "/list.txt", "--out-dir", d + "/out", "--text",
-                               "Hi", "--report", d + "/report.jsonl"});
+    const CommandRun o = runArgs({"--files-from", d + "/list.txt", "--out-dir", d + "/out",
+                                  "--text", "Hi", "--report", d + "/report.jsonl"});
     QDir::setCurrent(previous);
 
     EXPECT_EQ(o.code, CommandLine::SomeFailed);
@@ -190,7 +190,7 @@ TEST(CommandLineBatch, LinksDevicesAndOddEntriesAreReportedAndNeverWrittenThroug
     // A copy's name planted as a link to the source.
     ASSERT_TRUE(QDir().mkpath(d + "/p/sign"));
     ASSERT_TRUE(QFile::link("../a.jpg", d + "/p/sign/a.jpg"));
-    Outcome o = runArgs(QStringList{"--sign-folder", d + "/p"} + text);
+    CommandRun o = runArgs(QStringList{"--sign-folder", d + "/p"} + text);
     EXPECT_EQ(o.code, CommandLine::SomeFailed);
     EXPECT_TRUE(o.err.contains("a.jpg") && o.err.contains("collegamento")) << o.err.toStdString();
     EXPECT_EQ(bytesOf(d + "/p/a.jpg"), a);
@@ -245,7 +245,7 @@ TEST(CommandLineBatch, AFileNamedSignIsSaidFirstAndEachPictureGetsThatReason)
     QFile sign(d + "/sign");
     ASSERT_TRUE(sign.open(QIODevice::WriteOnly));
     sign.close();
-    const Outcome o = runArgs({"--sign-folder", d});
+    const CommandRun o = runArgs({"--sign-folder", d});
     EXPECT_EQ(o.code, CommandLine::SomeFailed);
     const QStringList lines = o.err.split('\n', Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), 3) << o.err.toStdString();
@@ -262,7 +262,7 @@ TEST(CommandLineBatch, ASignatureThatDoesNotShowWholeIsNamedAndExitsWith1)
     picture(d + "/big.jpg", 600, 400, 1);
     picture(d + "/small.jpg", 200, 150, 2);
     const QStringList place = {"--text", "Stempra", "--x", "300", "--y", "300"};
-    Outcome o = runArgs(QStringList{"--sign-folder", d} + place);
+    CommandRun o = runArgs(QStringList{"--sign-folder", d} + place);
     EXPECT_EQ(o.code, CommandLine::SomeFailed);
     EXPECT_EQ(o.err, "Attenzione: small.jpg: la firma esce dall'immagine\n");
     EXPECT_TRUE(o.out.contains("2 su 2")) << o.out.toStdString();

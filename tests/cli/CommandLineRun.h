@@ -7,16 +7,16 @@
 #include <QTextStream>
 
 // One run of the command line inside the test process, with what it printed.
-struct Outcome
+struct CommandRun
 {
     int code = -1;
     QString out;
     QString err;
 };
 
-inline Outcome runArgs(const QStringList &arguments)
+inline CommandRun runArgs(const QStringList &arguments)
 {
-    Outcome o;
+    CommandRun o;
     QTextStream out(&o.out), err(&o.err);
     o.code = CommandLine::run(arguments, out, err);
     return o;

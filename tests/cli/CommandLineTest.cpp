@@ -122,7 +122,7 @@ TEST(CommandLine, RefusesBadOptionsAndValuesWithCode2AndWritesNothing)
         {"--quality"},
     };
     for (const QStringList &extra : bad) {
-        const Outcome o = runArgs(QStringList{"--sign-folder", d} + extra);
+        const CommandRun o = runArgs(QStringList{"--sign-folder", d} + extra);
         EXPECT_EQ(o.code, CommandLine::BadUsage) << extra.join(' ').toStdString();
         EXPECT_FALSE(o.err.isEmpty());
         EXPECT_FALSE(QFileInfo::exists(d + "/sign")) << extra.join(' ').toStdString();
@@ -138,7 +138,7 @@ TEST(CommandLine, RefusesBadOptionsAndValuesWithCode2AndWritesNothing)
 
     // Every option of the table shows in the help, which -h also prints,
     // and in the manual page.
-    const Outcome help = runArgs({"--help"});
+    const CommandRun help = runArgs({"--help"});
     EXPECT_EQ(help.code, CommandLine::Done);
     const QString manual = ManPage::text();
     for (const CommandLine::Option &option : CommandLine::options()) {
@@ -159,7 +159,7 @@ TEST(CommandLine, SignsAFolderAndReportsFailuresWithCode1)
     ASSERT_TRUE(texture(64, 48).save(d + "/good.jpg"));
     ASSERT_TRUE(texture(48, 64).save(d + "/Other.JPG"));
 
-    Outcome o = runArgs({"--sign-folder", d, "--text", "Ciao", "--frame", "4"});
+    CommandRun o = runArgs({"--sign-folder", d, "--text", "Ciao", "--frame", "4"});
     EXPECT_EQ(o.code, CommandLine::Done) << o.err.toStdString();
     EXPECT_EQ(QImage(d + "/sign/good.jpg").size(), QSize(68, 52));
     EXPECT_EQ(QImage(d + "/sign/Other.JPG").size(), QSize(52, 68));
@@ -187,10 +187,10 @@ TEST(CommandLine, SignsOnePictureAsTheWindowWould)
     ASSERT_TRUE(texture(180, 140).save(in));
     const QString out = dir.filePath("firmata finale");
 
-    const Outcome o = runArgs({"--sign",  in,    "--out",         out,       "--text",    "Stempra",
-                               "--size",  "30",  "--angle",       "45",      "--x",       "20",
-                               "--y",     "100", "--color",       "#FF0000", "--opacity", "128",
-                               "--frame", "6",   "--frame-color", "#0000FF", "--quality", "80"});
+    const CommandRun o = runArgs(
+        {"--sign",    in,    "--out",   out,  "--text",        "Stempra", "--size",    "30",
+         "--angle",   "45",  "--x",     "20", "--y",           "100",     "--color",   "#FF0000",
+         "--opacity", "128", "--frame", "6",  "--frame-color", "#0000FF", "--quality", "80"});
     ASSERT_EQ(o.code, CommandLine::Done) << o.err.toStdString();
 
     SignatureSettings s;
@@ -215,7 +215,7 @@ TEST(CommandLine, SignsOnePictureAsTheWindowWould)
     ASSERT_EQ(JpegWriter().save(PictureLoader::load(in).image, expected, 90), QString());
     EXPECT_EQ(bytesOf(out), bytesOf(expected));
 
-    const Outcome missing = runArgs({"--sign", dir.filePath("nope.jpg"), "--out", out});
+    const CommandRun missing = runArgs({"--sign", dir.filePath("nope.jpg"), "--out", out});
     EXPECT_EQ(missing.code, CommandLine::SomeFailed);
     EXPECT_TRUE(missing.err.contains("nope.jpg")) << missing.err.toStdString();
 }
@@ -240,7 +240,7 @@ TEST(CommandLine, SavedSignsWithTheWindowsSettingsAndOptionsOverrideThem)
     }
     const auto expectSigned = [&](const QStringList &options, const SignatureSettings &s) {
         const QString out = dir.filePath("out.jpg");
-        const Outcome o = runArgs(QStringList{"--sign", in, "--out", out} + options);
+        const CommandRun o = runArgs(QStringList{"--sign", in, "--out", out} + options);
         ASSERT_EQ(o.code, CommandLine::Done) << o.err.toStdString();
         const QString expected = dir.filePath("expected.jpg");
         ASSERT_EQ(

@@ -61,13 +61,13 @@ TEST(FaithfulSigning, CommandLineKeepsTheOriginalsTablesOrSaysWhyNot)
     ASSERT_TRUE(photo(1200, 900).save(source, "JPG", 75));
     const QByteArray original = bytesOf(source);
 
-    const Outcome both = runArgs(QStringList{"--sign", source, "--out", dir.filePath("q.jpg"),
-                                             "--faithful", "--quality", "80"});
+    const CommandRun both = runArgs(QStringList{"--sign", source, "--out", dir.filePath("q.jpg"),
+                                                "--faithful", "--quality", "80"});
     EXPECT_EQ(both.code, CommandLine::BadUsage);
     EXPECT_FALSE(QFile::exists(dir.filePath("q.jpg")));
 
     const QString faithful = dir.filePath("fedele.jpg");
-    const Outcome done =
+    const CommandRun done =
         runArgs(QStringList{"--sign", source, "--out", faithful, "--faithful"} + Signature);
     ASSERT_EQ(done.code, CommandLine::Done) << done.err.toStdString();
     EXPECT_TRUE(done.err.isEmpty()) << done.err.toStdString();
@@ -78,7 +78,7 @@ TEST(FaithfulSigning, CommandLineKeepsTheOriginalsTablesOrSaysWhyNot)
 
     // The frame changes every pixel: the normal path writes the copy.
     const QString framed = dir.filePath("cornice.jpg");
-    const Outcome fallback = runArgs(
+    const CommandRun fallback = runArgs(
         QStringList{"--sign", source, "--out", framed, "--faithful", "--frame", "10"} + Signature);
     EXPECT_EQ(fallback.code, CommandLine::Done);
     EXPECT_TRUE(fallback.err.contains("Copia fedele non possibile")) << fallback.err.toStdString();

@@ -41,7 +41,7 @@ TEST_F(JpegWriterTest, WritesExactlyTheGivenPathReadableByAnyJpegReader)
         ASSERT_EQ(m_writer.save(m_photo, path, 90), QString()) << name.toStdString();
 
         const PictureLoader::Result ours = PictureLoader::load(path);
-        ASSERT_TRUE(ours.ok()) << ours.error.toStdString();
+        ASSERT_TRUE(ours.ok()) << int(ours.error.code);
         EXPECT_GT(psnr(ours.image, m_photo), 35.0) << name.toStdString();
 
         QImageReader reader(path);
@@ -63,7 +63,7 @@ TEST_F(JpegWriterTest, ReplacesAnExistingFile)
     ASSERT_TRUE(writeFile(path, QByteArray(5000, 'x')));
     ASSERT_EQ(m_writer.save(m_photo, path, 90), QString());
     const PictureLoader::Result r = PictureLoader::load(path);
-    ASSERT_TRUE(r.ok()) << r.error.toStdString();
+    ASSERT_TRUE(r.ok()) << int(r.error.code);
     EXPECT_GT(psnr(r.image, m_photo), 35.0);
     EXPECT_EQ(entries(), QStringList{QStringLiteral("copia.jpg")});
 }

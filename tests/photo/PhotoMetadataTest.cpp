@@ -110,9 +110,9 @@ protected:
 
     void SetUp() override { ASSERT_TRUE(TestPictures::writeFile(source, phonePhoto(icc))); }
 
-    QString sign(const PhotoMetadata &metadata)
+    Problem sign(const PhotoMetadata &metadata)
     {
-        QString warning;
+        Problem warning;
         const QString error = JpegWriter().save(upright, output, 90, metadata, &warning);
         EXPECT_EQ(error, QString());
         EXPECT_EQ(QImage(output).size(), upright.size()) << "the file decodes";
@@ -125,7 +125,7 @@ protected:
 TEST_F(PhotoMetadataTest, SignedCopyKeepsTheSourceMetadataUprightAndWithoutThumbnail)
 {
     const PhotoMetadata metadata = PhotoMetadata::read(source);
-    EXPECT_EQ(sign(metadata), QString());
+    EXPECT_EQ(sign(metadata), Problem());
 
     const ReadBack r = readBack(output);
     EXPECT_EQ(r.exifText("Exif.Image.Make"), "Fotofonino");
@@ -240,9 +240,9 @@ TEST_F(PhotoMetadataTest, BrokenExifBlocksAreSurvived)
         QElapsedTimer timer;
         timer.start();
         const PhotoMetadata metadata = PhotoMetadata::read(source);
-        const QString warning = sign(metadata.chosen({false, false, QStringLiteral("Anna")}));
+        const Problem warning = sign(metadata.chosen({false, false, QStringLiteral("Anna")}));
         EXPECT_LT(timer.elapsed(), 2000);
-        EXPECT_TRUE(warning.contains(QStringLiteral("phone.jpg"))) << warning.toStdString();
+        EXPECT_EQ(warning, Problem(Problem::Code::MetadataDamaged, source));
         const ReadBack r = readBack(output);
         EXPECT_EQ(r.exifText("Exif.Image.Make"), c.make) << "what could be read is kept";
         EXPECT_EQ(r.exifText("Exif.Image.Copyright"), "Anna");

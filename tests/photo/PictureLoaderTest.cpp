@@ -1,6 +1,6 @@
 #include "TestPictures.h"
 
-#include "photo/JpegMarkers.h"
+#include "photo/JpegSegments.h"
 #include "photo/PictureLoader.h"
 
 #include <QBuffer>
@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 using namespace TestPictures;
+using Code = Problem::Code;
 
 namespace {
 
@@ -27,13 +28,13 @@ protected:
         EXPECT_TRUE(writeFile(path, bytes));
         return path;
     }
-    // Loads a file that must be refused and checks that the message names it.
-    QString refusal(const QString &path, qint64 budget = PictureLoader::DefaultPixelBudget) const
+    // Loads a file that must be refused and checks that the reason names it.
+    Problem refusal(const QString &path, qint64 budget = PictureLoader::DefaultPixelBudget) const
     {
         const PictureLoader::Result r = PictureLoader::load(path, budget);
         EXPECT_FALSE(r.ok());
         EXPECT_TRUE(r.image.isNull());
-        EXPECT_TRUE(r.error.contains(path)) << r.error.toStdString();
+        EXPECT_EQ(r.error.file, path);
         return r.error;
     }
 
@@ -67,7 +68,7 @@ TEST_F(PictureLoaderTest, DecodesBaselineProgressiveAndSubsampledJpegsIntoRgb32)
     for (const Case &c : cases) {
         const QString path = write(c.name, jpeg(source, c.subsamp, 95, c.flags));
         const PictureLoader::Result r = PictureLoader::load(path);
-        ASSERT_TRUE(r.ok()) << c.name << ": " << r.error.toStdString();
+        ASSERT_TRUE(r.ok()) << c.name << ": " << int(r.error.code);
         EXPECT_EQ(r.image.format(), QImage::Format_RGB32) << c.name;
         EXPECT_EQ(r.image.size(), source.size()) << c.name;
         EXPECT_GT(psnr(r.image, source), 32.0) << c.name;
@@ -79,7 +80,7 @@ TEST_F(PictureLoaderTest, DecodesGrayscaleAsEqualChannels)
     const QImage source = photoLike(64, 48);
     const PictureLoader::Result r =
         PictureLoader::load(write("grey.jpg", jpeg(source, TJSAMP_GRAY)));
-    ASSERT_TRUE(r.ok()) << r.error.toStdString();
+    ASSERT_TRUE(r.ok()) << int(r.error.code);
     ASSERT_EQ(r.image.format(), QImage::Format_RGB32);
     for (int y = 0; y < r.image.height(); y += 7)
         for (int x = 0; x < r.image.width(); x += 5) {
@@ -110,11 +111,11 @@ TEST_F(PictureLoaderTest, DecodesPhotoshopStyleCmykToTheRightColours)
     const QByteArray bytes = compress(reinterpret_cast<const uchar *>(cmyk.constData()), w, w * 4,
                                       h, TJPF_CMYK, TJSAMP_444, 100);
     ASSERT_FALSE(bytes.isEmpty());
-    EXPECT_TRUE(JpegMarkers::hasAdobeSegment(reinterpret_cast<const uchar *>(bytes.constData()),
-                                             bytes.size()));
+    EXPECT_TRUE(JpegSegments::hasAdobeSegment(reinterpret_cast<const uchar *>(bytes.constData()),
+                                              bytes.size()));
 
     const PictureLoader::Result r = PictureLoader::load(write("cmyk.jpg", bytes));
-    ASSERT_TRUE(r.ok()) << r.error.toStdString();
+    ASSERT_TRUE(r.ok()) << int(r.error.code);
     ASSERT_EQ(r.image.format(), QImage::Format_RGB32);
     EXPECT_TRUE(near(at(r.image, 30, 8), 255, 0, 0)) << std::hex << at(r.image, 30, 8);
     EXPECT_TRUE(near(at(r.image, 30, 24), 0, 255, 0)) << std::hex << at(r.image, 30, 24);
@@ -129,12 +130,12 @@ TEST_F(PictureLoaderTest, ReadsOtherFormatsAndDetectsJpegByContent)
     const QString png = file("really-a-png.jpg");
     ASSERT_TRUE(QImageWriter(png, "png").write(source));
     const PictureLoader::Result p = PictureLoader::load(png);
-    ASSERT_TRUE(p.ok()) << p.error.toStdString();
+    ASSERT_TRUE(p.ok()) << int(p.error.code);
     EXPECT_EQ(p.image.format(), QImage::Format_RGB32);
     EXPECT_EQ(p.image, source);
 
     const PictureLoader::Result j = PictureLoader::load(write("really-a-jpeg.png", jpeg(source)));
-    ASSERT_TRUE(j.ok()) << j.error.toStdString();
+    ASSERT_TRUE(j.ok()) << int(j.error.code);
     EXPECT_GT(psnr(j.image, source), 32.0);
 }
 
@@ -146,7 +147,7 @@ TEST_F(PictureLoaderTest, TransparentPartsOfOtherFormatsBecomeWhite)
     const QString path = file("alpha.png");
     ASSERT_TRUE(QImageWriter(path, "png").write(source));
     const PictureLoader::Result r = PictureLoader::load(path);
-    ASSERT_TRUE(r.ok()) << r.error.toStdString();
+    ASSERT_TRUE(r.ok()) << int(r.error.code);
     EXPECT_EQ(r.image.format(), QImage::Format_RGB32);
     EXPECT_EQ(at(r.image, 0, 0), qRgb(255, 255, 255));
     EXPECT_EQ(at(r.image, 2, 2), qRgb(200, 10, 10));
@@ -154,11 +155,11 @@ TEST_F(PictureLoaderTest, TransparentPartsOfOtherFormatsBecomeWhite)
 
 TEST_F(PictureLoaderTest, RefusesMissingEmptyFolderAndNonPictureFilesByName)
 {
-    EXPECT_TRUE(refusal(file("nowhere.jpg")).contains(QStringLiteral("non esiste")));
-    EXPECT_TRUE(refusal(write("empty.jpg", QByteArray())).contains(QStringLiteral("vuoto")));
-    EXPECT_TRUE(refusal(m_dir.path()).contains(QStringLiteral("cartella")));
-    EXPECT_TRUE(refusal(write("notes.jpg", "just some words, not a picture\n"))
-                    .contains(QStringLiteral("non è un'immagine")));
+    EXPECT_EQ(refusal(file("nowhere.jpg")).code, Code::FileMissing);
+    EXPECT_EQ(refusal(write("empty.jpg", QByteArray())).code, Code::FileEmpty);
+    EXPECT_EQ(refusal(m_dir.path()).code, Code::IsAFolder);
+    EXPECT_EQ(refusal(write("notes.jpg", "just some words, not a picture\n")).code,
+              Code::NotAPicture);
     // Starts like a JPEG, then nothing sensible follows.
     refusal(write("garbage.jpg", QByteArray("\xFF\xD8\xFF\xE0garbage", 11)));
 }
@@ -169,16 +170,14 @@ TEST_F(PictureLoaderTest, RefusesUnreadableFile)
         GTEST_SKIP() << "permissions do not stop root";
     const QString path = write("locked.jpg", jpeg(photoLike(16, 16)));
     ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::Permissions()));
-    EXPECT_TRUE(refusal(path).contains(QStringLiteral("accesso negato")));
+    EXPECT_EQ(refusal(path).code, Code::ReadDenied);
 }
 
 TEST_F(PictureLoaderTest, RefusesTruncatedJpegInsteadOfFillingItGrey)
 {
     const QByteArray whole = jpeg(photoLike(256, 256), TJSAMP_420, 90);
-    EXPECT_TRUE(refusal(write("half.jpg", whole.left(whole.size() / 2)))
-                    .contains(QStringLiteral("troncato")));
-    EXPECT_TRUE(refusal(write("nearly.jpg", whole.left(whole.size() - 40)))
-                    .contains(QStringLiteral("troncato")));
+    EXPECT_EQ(refusal(write("half.jpg", whole.left(whole.size() / 2))).code, Code::Truncated);
+    EXPECT_EQ(refusal(write("nearly.jpg", whole.left(whole.size() - 40))).code, Code::Truncated);
     // Progressive files stop early between scans, too.
     const QByteArray progressive = jpeg(photoLike(256, 256), TJSAMP_420, 90, TJFLAG_PROGRESSIVE);
     refusal(write("half-progressive.jpg", progressive.left(progressive.size() / 2)));
@@ -194,7 +193,7 @@ TEST_F(PictureLoaderTest, StrayBytesBetweenSegmentsAreToleratedButNotAHiddenTrun
     ASSERT_GT(sos, 0);
     bytes.insert(sos, QByteArray(3, '\0'));
     const PictureLoader::Result r = PictureLoader::load(write("padded.jpg", bytes));
-    ASSERT_TRUE(r.ok()) << r.error.toStdString();
+    ASSERT_TRUE(r.ok()) << int(r.error.code);
     EXPECT_GT(psnr(r.image, source), 32.0);
 
     // That first warning must not hide a file that also stops early.
@@ -212,17 +211,15 @@ TEST_F(PictureLoaderTest, RefusesPicturesOverTheBudgetBeforeAllocating)
         bytes[sof + i] = char(0xEA);
         bytes[sof + i + 1] = char(0x60);
     }
-    const QString huge = refusal(write("huge %2.jpg", bytes)); // the name is no pattern
-    EXPECT_TRUE(huge.contains(QStringLiteral("troppo grande"))) << huge.toStdString();
-    EXPECT_TRUE(huge.contains(QStringLiteral("60000"))) << huge.toStdString();
+    const Problem huge = refusal(write("huge %2.jpg", bytes));
+    EXPECT_EQ(huge, Problem(Code::PictureTooLarge, file("huge %2.jpg"), {"60000", "60000"}));
 
     // With a tiny budget even a small file is refused, JPEG or not.
     const QImage small = photoLike(40, 30);
-    EXPECT_TRUE(
-        refusal(write("small.jpg", jpeg(small)), 1000).contains(QStringLiteral("troppo grande")));
+    EXPECT_EQ(refusal(write("small.jpg", jpeg(small)), 1000).code, Code::PictureTooLarge);
     const QString png = file("small.png");
     ASSERT_TRUE(QImageWriter(png, "png").write(small));
-    EXPECT_TRUE(refusal(png, 1000).contains(QStringLiteral("troppo grande")));
+    EXPECT_EQ(refusal(png, 1000).code, Code::PictureTooLarge);
     EXPECT_TRUE(PictureLoader::load(png, 1200).ok());
 }
 
@@ -237,7 +234,7 @@ TEST_F(PictureLoaderTest, LoadIntoReusesAMatchingBufferAndNeverWritesASharedOne)
     ASSERT_TRUE(r.ok());
     const uchar *buffer = r.image.constBits();
     r = PictureLoader::loadInto(b, std::move(r.image));
-    ASSERT_TRUE(r.ok()) << r.error.toStdString();
+    ASSERT_TRUE(r.ok()) << int(r.error.code);
     EXPECT_EQ(r.image.constBits(), buffer);
     EXPECT_GT(psnr(r.image, second), 32.0);
 
@@ -265,7 +262,7 @@ TEST_F(PictureLoaderTest, LargePicturesAreWritableOwnedAndReusable)
     const QImage source = photoLike(1500, 1000);
     const QString path = write("large.jpg", jpeg(source, TJSAMP_420, 90));
     PictureLoader::Result r = PictureLoader::load(path);
-    ASSERT_TRUE(r.ok()) << r.error.toStdString();
+    ASSERT_TRUE(r.ok()) << int(r.error.code);
     EXPECT_GT(psnr(r.image, source), 32.0);
 
     // A copy that is painted on leaves the loaded picture alone, and the
@@ -360,7 +357,7 @@ TEST_F(PictureLoaderTest, DeclaredLengthsPastTheEndOfTheFileAreRefusedBeforeRead
     hostileIcon += QByteArray(40, '\0');
     const long before = peakKilobytes();
     for (const QByteArray &bytes : {hostilePng, hostileIcon})
-        EXPECT_TRUE(refusal(write("hostile.jpg", bytes)).contains(QStringLiteral("incompleta")));
+        EXPECT_EQ(refusal(write("hostile.jpg", bytes)).code, Code::Truncated);
     EXPECT_LT(peakKilobytes() - before, 100 * 1024);
 }
 
@@ -375,10 +372,10 @@ TEST_F(PictureLoaderTest, ADamagedHeaderDoesNotSpoilTheNextPicture)
     for (int round = 0; round < 2; ++round) {
         refusal(damaged);
         const PictureLoader::Result whole = PictureLoader::load(path);
-        EXPECT_TRUE(whole.ok()) << whole.error.toStdString();
+        EXPECT_TRUE(whole.ok()) << int(whole.error.code);
         refusal(damaged);
         const PictureLoader::Result preview = PictureLoader::loadReduced(path, QSize(10, 8));
-        EXPECT_TRUE(preview.ok()) << preview.error.toStdString();
+        EXPECT_TRUE(preview.ok()) << int(preview.error.code);
     }
 }
 
@@ -396,7 +393,7 @@ TEST_F(PictureLoaderTest, AReusedBufferCarriesNothingOfThePictureBefore)
     PictureLoader::Result first = PictureLoader::load(png);
     ASSERT_TRUE(first.ok() && first.image.colorSpace().isValid());
     const PictureLoader::Result next = PictureLoader::loadInto(jpg, std::move(first.image));
-    ASSERT_TRUE(next.ok()) << next.error.toStdString();
+    ASSERT_TRUE(next.ok()) << int(next.error.code);
     EXPECT_FALSE(next.image.colorSpace().isValid());
     EXPECT_TRUE(next.image.textKeys().isEmpty());
     EXPECT_EQ(next.image, PictureLoader::load(jpg).image);

@@ -1,6 +1,6 @@
 #include "TestPictures.h"
 
-#include "photo/JpegMarkers.h"
+#include "photo/JpegSegments.h"
 #include "photo/PictureLoader.h"
 
 #include <QTemporaryDir>
@@ -106,14 +106,14 @@ TEST(PictureOrientationTest, EveryExifOrientationLoadsUpright)
         ASSERT_TRUE(writeFile(path, bytes));
 
         const PictureLoader::Result whole = PictureLoader::load(path);
-        ASSERT_TRUE(whole.ok()) << whole.error.toStdString();
+        ASSERT_TRUE(whole.ok()) << int(whole.error.code);
         EXPECT_EQ(whole.orientation, orientation);
         EXPECT_GT(psnr(whole.image, upright), 35.0) << "orientation " << orientation;
 
         // The save preview's reduced decode: a quarter of the upright size.
         const PictureLoader::Result reduced =
             PictureLoader::loadReduced(path, QSize(UprightWidth / 4, UprightHeight / 4));
-        ASSERT_TRUE(reduced.ok()) << reduced.error.toStdString();
+        ASSERT_TRUE(reduced.ok()) << int(reduced.error.code);
         EXPECT_EQ(reduced.orientation, orientation);
         ASSERT_EQ(reduced.image.size(), QSize(UprightWidth / 4, UprightHeight / 4))
             << "orientation " << orientation;
@@ -141,8 +141,8 @@ TEST(PictureOrientationTest, HostileOrUnknownExifLeavesThePictureAsStored)
     for (const QByteArray &tiff :
          {farDirectory, endlessDirectory, cutEntry, unknownValue, notAShort}) {
         const QByteArray bytes = withSegment(plain, exifApp1(tiff));
-        EXPECT_EQ(JpegMarkers::exifOrientation(reinterpret_cast<const uchar *>(bytes.constData()),
-                                               bytes.size()),
+        EXPECT_EQ(JpegSegments::exifOrientation(reinterpret_cast<const uchar *>(bytes.constData()),
+                                                bytes.size()),
                   1)
             << tiff.toHex().toStdString();
     }
@@ -150,7 +150,7 @@ TEST(PictureOrientationTest, HostileOrUnknownExifLeavesThePictureAsStored)
     QByteArray cut = exifSegment(6, false);
     cut[3] = char(0x7F);
     const QByteArray truncated = withSegment(plain, cut).left(2 + cut.size());
-    EXPECT_EQ(JpegMarkers::exifOrientation(reinterpret_cast<const uchar *>(truncated.constData()),
-                                           truncated.size()),
+    EXPECT_EQ(JpegSegments::exifOrientation(reinterpret_cast<const uchar *>(truncated.constData()),
+                                            truncated.size()),
               1);
 }

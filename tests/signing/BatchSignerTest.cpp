@@ -279,7 +279,7 @@ TEST(BatchSigner, UnreadableFileIsSkippedAndReportedWhileTheOthersAreWritten)
     ASSERT_EQ(failed.size(), 2);
     EXPECT_EQ(failed[0].fileName, "2.jpg");
     EXPECT_EQ(failed[1].fileName, "4.jpg");
-    EXPECT_FALSE(failed[0].reason.isEmpty());
+    EXPECT_EQ(failed[0].problem, Problem(Problem::Code::Damaged, d + "/2.jpg"));
     const QString message = signer.finalMessage();
     EXPECT_TRUE(message.contains("2 immagini su 4")) << message.toStdString();
     EXPECT_TRUE(message.contains("2.jpg") && message.contains("4.jpg"));
@@ -364,7 +364,7 @@ TEST(BatchSigner, StopTakesNoNewFileAndLeavesOnlyWholeCopies)
     const QStringList written = QDir(d + "/sign").entryList(QDir::Files | QDir::Hidden);
     EXPECT_EQ(written.size(), signer.writtenCount());
     for (const QString &name : written)
-        EXPECT_EQ(PictureLoader::load(d + "/sign/" + name).error, QString()) << name.toStdString();
+        EXPECT_EQ(PictureLoader::load(d + "/sign/" + name).error, Problem()) << name.toStdString();
 }
 
 TEST(BatchSigner, WorkerCapKeepsBuffersInAQuarterOfMemory)

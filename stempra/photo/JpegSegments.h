@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QtGlobal>
+
+// Walks the segments of a JPEG stream in front of its first scan, the one
+// way every reader here looks at them. No length in the file is trusted past
+// the data given: a segment that would run past it ends the walk as cut.
+class JpegSegments
+{
+public:
+    struct Segment
+    {
+        uchar marker = 0;
+        qint64 offset = 0; // of the marker's 0xFF
+        const uchar *payload = nullptr;
+        qint64 payloadSize = 0; // the declared length less its own two bytes
+    };
+
+    enum class End
+    {
+        None,       // still walking
+        Scan,       // at the first start-of-scan marker
+        EndOfImage, // an end marker before any scan
+        Cut,        // the data stops before the first scan
+        Broken,     // a length below its own two bytes
+        NotJpeg,
+    };
+
+    // One rule for every reader: the start marker, then another marker.
+    static bool isJpeg(const uchar *data, qint64 size);
+
+    JpegSegments(const uchar *data, qint64 size);
+
+    // The next segment with a length (stand-alone markers, fill and stray
+    // bytes are passed over, as the decoder does); false once the walk has
+    // ended, and end() says how.
+    bool next(Segment &segment);
+    End end() const { return m_end; }
+    // Where the walk ended: the offset of the scan's or end's marker, or of
+    // the segment that was cut or broken.
+    qint64 position() const { return m_pos; }
+
+    // Walks to the end and says where it stopped.
+    static End walk(const uchar *data, qint64 size, qint64 *position = nullptr);
+
+    // True when an Adobe segment precedes the first scan; CMYK data in such a
+    // file holds inverted ink values, as Photoshop writes them.
+    static bool hasAdobeSegment(const uchar *data, qint64 size);
+    // True when an end-of-image marker follows the first scan, i.e. the file
+    // did not stop in the middle of its picture data.
+    static bool hasEndAfterScan(const uchar *data, qint64 size);
+    // The fewest bytes of scan data a complete Huffman-coded picture with
+    // this frame header can have: every block of a component costs at least
+    // a bit in the scan that brings its first coefficient. 0 when no bound is
+    // known (arithmetic coding, no frame header); -1 when there is no scan.
+    static qint64 leastScanBytes(const uchar *data, qint64 size);
+    // Bytes from the first scan's marker to the end of the data; 0 without one.
+    static qint64 scanBytes(const uchar *data, qint64 size);
+    // The orientation tag (1 to 8) of the Exif segment's first directory; 1
+    // when there is none or it cannot be read. Offsets are never trusted.
+    static int exifOrientation(const uchar *data, qint64 size);
+    // Width and height from the frame header; false when there is none in
+    // front of the first scan.
+    static bool frameSize(const uchar *data, qint64 size, int *width, int *height);
+
+private:
+    const uchar *m_data;
+    qint64 m_size;
+    qint64 m_pos = 2;
+    End m_end = End::None;
+};
