@@ -22,13 +22,14 @@ static int refuseToStart(Dialogs &dialogs, const QString &message)
     return 1;
 }
 
-// Qt's own dialogs and messages speak Italian in the window and on the
-// command line alike: this runs as soon as either creates its application.
-static void translateQt()
+// The program and Qt's own dialogs speak the user's language in the window
+// and on the command line alike: this runs as soon as either creates its
+// application.
+static void translate()
 {
-    installQtTranslation();
+    installTranslations(programLanguage());
 }
-Q_COREAPP_STARTUP_FUNCTION(translateQt)
+Q_COREAPP_STARTUP_FUNCTION(translate)
 
 int main(int argc, char **argv)
 {

@@ -32,24 +32,24 @@ bool registersKovalin(const QJsonObject &metaData)
 
 QString missingMessage(const QString &pluginDir)
 {
-    return QStringLiteral("Impossibile avviare Stempra: manca la libreria della barra di "
-                          "avanzamento \"%1\" (%2).\n\nCercata nella cartella:\n%3\n\n"
-                          "Reinstallare il programma.")
+    return KovalinHost::tr("Impossibile avviare Stempra: manca la libreria della barra di "
+                           "avanzamento \"%1\" (%2).\n\nCercata nella cartella:\n%3\n\n"
+                           "Reinstallare il programma.")
         .arg(LibraryBaseName, QLatin1String(KovalinLib::ProgId),
              QDir::toNativeSeparators(pluginDir));
 }
 
 QString wrongClassMessage(const QString &path)
 {
-    return QStringLiteral("Impossibile avviare Stempra: il file\n%1\nnon è la libreria della "
-                          "barra di avanzamento attesa (%2).\n\nReinstallare il programma.")
+    return KovalinHost::tr("Impossibile avviare Stempra: il file\n%1\nnon è la libreria della "
+                           "barra di avanzamento attesa (%2).\n\nReinstallare il programma.")
         .arg(QDir::toNativeSeparators(path), QLatin1String(KovalinLib::ProgId));
 }
 
 QString loadFailedMessage(const QString &path, const QString &reason)
 {
-    return QStringLiteral("Impossibile avviare Stempra: la libreria della barra di avanzamento\n"
-                          "%1\nnon si può caricare (%2).\n\nReinstallare il programma.")
+    return KovalinHost::tr("Impossibile avviare Stempra: la libreria della barra di avanzamento\n"
+                           "%1\nnon si può caricare (%2).\n\nReinstallare il programma.")
         .arg(QDir::toNativeSeparators(path), reason);
 }
 
@@ -220,17 +220,17 @@ QString KovalinHost::errorText(int error)
     case NoError:
         return {};
     case Overflow:
-        return QStringLiteral("Overflow");
+        return tr("Overflow");
     case DivisionByZero:
-        return QStringLiteral("Divisione per zero");
+        return tr("Divisione per zero");
     case TypeMismatch:
-        return QStringLiteral("Tipo non corrispondente");
+        return tr("Tipo non corrispondente");
     case ObjectNotSet:
-        return QStringLiteral("Variabile oggetto non impostata");
+        return tr("Variabile oggetto non impostata");
     case NoSuchProperty:
-        return QStringLiteral("Proprietà o metodo non supportati dall'oggetto");
+        return tr("Proprietà o metodo non supportati dall'oggetto");
     }
-    return QStringLiteral("Errore %1").arg(error);
+    return tr("Errore %1").arg(error);
 }
 
 void KovalinHost::save(PropertyBag &bag) const

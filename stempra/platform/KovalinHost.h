@@ -56,13 +56,13 @@ public:
     ~KovalinHost() override;
 
     // The one call for start-up: "" when pluginDir holds the library of the
-    // progress-bar class, otherwise an Italian message naming what is
+    // progress-bar class, otherwise a message naming what is
     // missing and where it was looked for.
     static QString checkLibrary(const QString &pluginDir = DataPaths::pluginDir());
 
     // Creates the control on parent, hidden, at its design size. A null bag
     // places a new instance; otherwise its properties are read from bag.
-    // Returns "" or the Italian message of checkLibrary().
+    // Returns "" or the message of checkLibrary().
     QString create(QWidget *parent, const PropertyBag *bag = nullptr,
                    const QString &pluginDir = DataPaths::pluginDir());
 
@@ -78,7 +78,7 @@ public:
     // value. get() returns an invalid QVariant for an unknown id.
     int put(int dispId, const QVariant &value);
     QVariant get(int dispId) const;
-    // The Italian text of an Error.
+    // The text of an Error, in the user's language.
     static QString errorText(int error);
 
     void save(PropertyBag &bag) const;

@@ -74,8 +74,8 @@ bool QtDialogs::ask(QWidget *owner, const QString &question)
 {
     QMessageBox box(QMessageBox::Question, QStringLiteral("Stempra"), question,
                     QMessageBox::Yes | QMessageBox::No, owner);
-    box.button(QMessageBox::Yes)->setText(QStringLiteral("Sì"));
-    box.button(QMessageBox::No)->setText(QStringLiteral("No"));
+    box.button(QMessageBox::Yes)->setText(tr("Sì"));
+    box.button(QMessageBox::No)->setText(tr("No"));
     box.setDefaultButton(QMessageBox::No);
     box.setEscapeButton(QMessageBox::No);
     return box.exec() == QMessageBox::Yes;

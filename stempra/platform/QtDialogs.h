@@ -2,9 +2,13 @@
 
 #include "platform/Dialogs.h"
 
+#include <QCoreApplication>
+
 // The desktop's own dialogs.
 class QtDialogs : public Dialogs
 {
+    Q_DECLARE_TR_FUNCTIONS(QtDialogs)
+
 public:
     QString openFile(QWidget *owner, const QString &title, const QString &startDir,
                      const QStringList &filters, QString *selectedFilter) override;

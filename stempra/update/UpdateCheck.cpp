@@ -17,32 +17,32 @@ QString fetchFailure(const QString &text, const QString &host)
 {
     const int status = HttpFetch::lastStatusCode();
     if (status >= 400)
-        return QStringLiteral("il server ha risposto con l'errore HTTP %1").arg(status);
+        return UpdateCheck::tr("il server ha risposto con l'errore HTTP %1").arg(status);
     if (status != 0 || !text.startsWith(QLatin1String("WININET Error")))
         return QString();
     // "WININET Error: <code>", or "WININET Error 12003: <text>" for the rest.
     const QLatin1String coded("WININET Error: ");
     switch (text.startsWith(coded) ? text.mid(coded.size()).toInt() : 0) {
     case 12002:
-        return QStringLiteral("il server non ha risposto in tempo");
+        return UpdateCheck::tr("il server non ha risposto in tempo");
     case 12005:
     case 12006:
-        return QStringLiteral("l'indirizzo del server \"%1\" non è valido").arg(host);
+        return UpdateCheck::tr("l'indirizzo del server \"%1\" non è valido").arg(host);
     case 12007:
-        return QStringLiteral("il server \"%1\" non è stato trovato").arg(host);
+        return UpdateCheck::tr("il server \"%1\" non è stato trovato").arg(host);
     case 12029:
-        return QStringLiteral("il server ha rifiutato la connessione");
+        return UpdateCheck::tr("il server ha rifiutato la connessione");
     case 12030:
-        return QStringLiteral("la connessione si è interrotta prima della risposta");
+        return UpdateCheck::tr("la connessione si è interrotta prima della risposta");
     case 12152:
     case 12156:
-        return QStringLiteral("il server ha dato una risposta non valida");
+        return UpdateCheck::tr("il server ha dato una risposta non valida");
     case 12157:
-        return QStringLiteral("la connessione sicura non è riuscita");
+        return UpdateCheck::tr("la connessione sicura non è riuscita");
     case 12163:
-        return QStringLiteral("la rete non è disponibile");
+        return UpdateCheck::tr("la rete non è disponibile");
     default:
-        return QStringLiteral("errore di rete");
+        return UpdateCheck::tr("errore di rete");
     }
 }
 
@@ -70,8 +70,7 @@ void UpdateCheck::run(QWidget *owner)
     if (m_running)
         return;
     if (m_network->reach() == NetworkState::Reach::Offline) {
-        m_dialogs.message(owner, Dialogs::Icon::Error,
-                          QStringLiteral("Non sei collegato ad Internet!"));
+        m_dialogs.message(owner, Dialogs::Icon::Error, tr("Non sei collegato ad Internet!"));
         return;
     }
 
@@ -97,16 +96,15 @@ void UpdateCheck::run(QWidget *owner)
 
     // A check that could not be made must not pass for "no new version".
     if (const QString reason = fetchFailure(text, host); !reason.isEmpty()) {
-        m_dialogs.message(
-            owner, Dialogs::Icon::Error,
-            QStringLiteral("Impossibile controllare gli aggiornamenti: %1.").arg(reason));
+        m_dialogs.message(owner, Dialogs::Icon::Error,
+                          tr("Impossibile controllare gli aggiornamenti: %1.").arg(reason));
         return;
     }
     if (LeadingNumber(text) > ProgramVersion)
         m_dialogs.message(
             owner, Dialogs::Icon::Information,
-            QStringLiteral("E' presente una nuova versione di questo programma sul sito\n") + host);
+            tr("E' presente una nuova versione di questo programma sul sito\n%1").arg(host));
     else
         m_dialogs.message(owner, Dialogs::Icon::Information,
-                          QStringLiteral("Per ora, non esiste una nuova versione"));
+                          tr("Per ora, non esiste una nuova versione"));
 }

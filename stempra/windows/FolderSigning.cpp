@@ -26,7 +26,7 @@ void FolderSigning::run(const SignatureSettings &settings, const QSize &previewS
         m_dialogs.message(m_window, Dialogs::Icon::Error, unavailable);
         return;
     }
-    const QString folder = m_dialogs.chooseFolder(m_window, Title);
+    const QString folder = m_dialogs.chooseFolder(m_window, tr(Title));
     if (folder.isEmpty())
         return;
 
@@ -67,9 +67,9 @@ void FolderSigning::batchFinished()
         return;
     QString text = BatchSummary::finalMessage(m_signer);
     if (const qsizetype damaged = m_signer.warnings().size(); damaged > 0)
-        text += QStringLiteral("\n\nMetadati danneggiati in %1 foto: le copie tengono solo quelli "
-                               "leggibili.")
-                    .arg(damaged);
+        text += QStringLiteral("\n\n") +
+                tr("Metadati danneggiati in %n foto: le copie tengono solo quelli leggibili.",
+                   nullptr, int(damaged));
     m_dialogs.message(
         m_window, m_signer.succeeded() ? Dialogs::Icon::Information : Dialogs::Icon::Error, text);
 }

@@ -21,8 +21,9 @@ class FolderSigning : public QObject
 {
     Q_OBJECT
 public:
-    static inline const QString Title =
-        QStringLiteral("Seleziona la cartella in cui vuoi che le immagini siano firmate");
+    // The folder dialog's title, through tr().
+    static constexpr const char *Title =
+        QT_TR_NOOP("Seleziona la cartella in cui vuoi che le immagini siano firmate");
 
     FolderSigning(Dialogs &dialogs, SoundPlayer &sounds, QWidget *window);
 

@@ -164,7 +164,7 @@ void MainWindow::restoreSignature(const SignatureSettings &stored)
     ui->actionShadow->setChecked(s.shadow);
     ui->rotationScrollBar->setValue(s.rotation);
     s.rotation = ui->rotationScrollBar->value();
-    ui->rotationLabel->setText(QStringLiteral("Rotazione %1°").arg(s.rotation));
+    ui->rotationLabel->setText(tr("Rotazione %1°").arg(s.rotation));
     ui->opacityScrollBar->setValue(255 - s.opacity);
     s.opacity = 255 - ui->opacityScrollBar->value();
     ui->positionXScrollBar->setValue(s.posX);
@@ -197,17 +197,17 @@ void MainWindow::connectHandlers()
             [this](bool on) { m_fitSignature = on; });
 
     const std::pair<QWidget *, const char *> hints[] = {
-        {ui->openButton, "Apri immagine"},
-        {ui->saveButton, "Salva singola immagine"},
-        {ui->signFolderButton, "Firma intera cartella"},
-        {ui->signaturePanelButton, "Modifica firma"},
-        {ui->effectsPanelButton, "Effetti sul testo"},
-        {ui->framePanelButton, "Crea cornice"},
-        {ui->helpButton, "Guida in linea"},
-        {ui->aboutButton, "Informazioni sul programma"},
-        {ui->exitButton, "Esci dal programma"},
-        {ui->previewLabel, "Fare Click per Anteprima"},
-        {ui->signatureLineEdit, "Modifica testo"},
+        {ui->openButton, QT_TR_NOOP("Apri immagine")},
+        {ui->saveButton, QT_TR_NOOP("Salva singola immagine")},
+        {ui->signFolderButton, QT_TR_NOOP("Firma intera cartella")},
+        {ui->signaturePanelButton, QT_TR_NOOP("Modifica firma")},
+        {ui->effectsPanelButton, QT_TR_NOOP("Effetti sul testo")},
+        {ui->framePanelButton, QT_TR_NOOP("Crea cornice")},
+        {ui->helpButton, QT_TR_NOOP("Guida in linea")},
+        {ui->aboutButton, QT_TR_NOOP("Informazioni sul programma")},
+        {ui->exitButton, QT_TR_NOOP("Esci dal programma")},
+        {ui->previewLabel, QT_TR_NOOP("Fare Click per Anteprima")},
+        {ui->signatureLineEdit, QT_TR_NOOP("Modifica testo")},
         {ui->centralWidget, ""},
         {ui->commandBar, ""},
         {ui->signaturePanel, ""},
@@ -215,7 +215,7 @@ void MainWindow::connectHandlers()
         {ui->framePanel, ""},
     };
     for (const auto &[widget, hint] : hints) {
-        m_hints.insert(widget, QString::fromUtf8(hint));
+        m_hints.insert(widget, *hint ? tr(hint) : QString());
         widget->setMouseTracking(true);
         widget->installEventFilter(this);
     }
@@ -260,7 +260,7 @@ void MainWindow::openSavePreview()
     if (!m_signatureDrawn)
         renderSignature();
     if (!m_signatureDrawn) {
-        m_dialogs->message(this, Dialogs::Icon::Error, QString::fromUtf8(NoMemoryForSignature));
+        m_dialogs->message(this, Dialogs::Icon::Error, tr(NoMemoryForSignature));
         return;
     }
     if (!m_savePreview) {
@@ -272,8 +272,8 @@ void MainWindow::openSavePreview()
     if (!m_ui->actionFaithfulCopy->isChecked()) {
         m_savePreview->openPicture(signedPicture(), metadata);
     } else if (m_sourcePath.isEmpty()) {
-        setHint(QStringLiteral("Copia fedele non possibile: l'immagine non viene da un file; "
-                               "salvata con la codifica normale."));
+        setHint(tr("Copia fedele non possibile: l'immagine non viene da un file; "
+                   "salvata con la codifica normale."));
         m_savePreview->openPicture(signedPicture(), metadata);
     } else {
         m_savePreview->openFaithful(signedPicture(), metadata,
@@ -351,14 +351,14 @@ void MainWindow::openHelp()
     const QString page = DataPaths::dataFile(QStringLiteral("stempra.html"));
     if (!QFileInfo::exists(page)) {
         m_dialogs->message(this, Dialogs::Icon::Error,
-                           QStringLiteral("La guida in linea \"%1\" non è stata trovata.")
+                           tr("La guida in linea \"%1\" non è stata trovata.")
                                .arg(QDir::toNativeSeparators(page)));
         return;
     }
     if (!m_documents->open(page))
-        m_dialogs->message(this, Dialogs::Icon::Error,
-                           QStringLiteral("Impossibile aprire la guida in linea \"%1\".")
-                               .arg(QDir::toNativeSeparators(page)));
+        m_dialogs->message(
+            this, Dialogs::Icon::Error,
+            tr("Impossibile aprire la guida in linea \"%1\".").arg(QDir::toNativeSeparators(page)));
 }
 
 void MainWindow::setCleanPicture(const QImage &picture)
@@ -372,7 +372,7 @@ void MainWindow::setCleanPicture(const QImage &picture)
     // A picture opened while the frame is on gets the frame as well, so the
     // check never stands over an unframed picture.
     if (m_settings.frameOn && !bakeFrame()) {
-        m_dialogs->message(this, Dialogs::Icon::Error, QString::fromUtf8(NoMemoryForFrame));
+        m_dialogs->message(this, Dialogs::Icon::Error, tr(NoMemoryForFrame));
         const QSignalBlocker block(m_ui->applyFrameButton);
         m_ui->applyFrameButton->setChecked(false);
         m_ui->actionFrame->setChecked(false);
@@ -432,7 +432,7 @@ void MainWindow::renderSignature()
     m_signatureDrawn = drawn;
     refreshPreview(changed, false);
     if (failedNow)
-        m_dialogs->message(this, Dialogs::Icon::Error, QString::fromUtf8(NoMemoryForSignature));
+        m_dialogs->message(this, Dialogs::Icon::Error, tr(NoMemoryForSignature));
 }
 
 void MainWindow::refreshPreview(const QRect &changed, bool whole)
@@ -460,13 +460,11 @@ QColor MainWindow::showColorDialog()
 
 QString MainWindow::chooseImageFile()
 {
-    const QStringList filters{QStringLiteral("Immagini (*.jpg)"),
-                              QStringLiteral("Tutti i files (*.*)")};
+    const QStringList filters{tr("Immagini (*.jpg)"), tr("Tutti i files (*.*)")};
     if (m_openFilter.isEmpty())
         m_openFilter = filters.first();
     return m_dialogs
-        ->openFile(this, QStringLiteral("Carica un'immagine"), QDir::rootPath(), filters,
-                   &m_openFilter)
+        ->openFile(this, tr("Carica un'immagine"), QDir::rootPath(), filters, &m_openFilter)
         .trimmed();
 }
 
@@ -494,7 +492,7 @@ void MainWindow::openPicture()
     m_ui->actionFrame->setEnabled(true);
     // A signature cut by the picture's edge is easy to miss in a small preview.
     if (!path.isEmpty()) {
-        const QString cut = QString::fromUtf8(SignatureCutHint);
+        const QString cut = tr(SignatureCutHint);
         if (!signatureFitsWhole(m_compositor.clean().size(), m_settings))
             setHint(cut);
         else if (m_ui->hintLabel->text() == cut)
@@ -576,7 +574,7 @@ void MainWindow::toggleShadow()
 
 void MainWindow::rotationChanged(int value)
 {
-    m_ui->rotationLabel->setText(QStringLiteral("Rotazione %1°").arg(value));
+    m_ui->rotationLabel->setText(tr("Rotazione %1°").arg(value));
     m_settings.rotation = value;
     renderSignature();
 }
@@ -646,7 +644,7 @@ void MainWindow::updateFrame()
         // The clean picture is unframed here: keep it for removing the frame.
         m_unframed = m_clean;
         if (!bakeFrame()) {
-            m_dialogs->message(this, Dialogs::Icon::Error, QString::fromUtf8(NoMemoryForFrame));
+            m_dialogs->message(this, Dialogs::Icon::Error, tr(NoMemoryForFrame));
             const QSignalBlocker block(m_ui->applyFrameButton);
             m_ui->applyFrameButton->setChecked(false);
             m_settings.frameOn = false;
@@ -777,8 +775,7 @@ void MainWindow::closeEvent(QCloseEvent *event)
             return;
         // The batch keeps the window disabled; the question must be answerable.
         setEnabled(true);
-        const bool stop =
-            m_dialogs->ask(this, QStringLiteral("Interrompere la firma della cartella?"));
+        const bool stop = m_dialogs->ask(this, tr("Interrompere la firma della cartella?"));
         if (m_folderSigning->isRunning()) {
             setEnabled(false);
             if (stop) {
@@ -867,10 +864,9 @@ void MainWindow::connectFolderSigning()
     connect(m_folderSigning, &FolderSigning::progressFinished, this, [this] {
         // Pictures written the normal way in a faithful run: the first reason.
         if (const QStringList notes = m_folderSigning->signer().notes(); !notes.isEmpty())
-            setHint(
-                notes.size() == 1
-                    ? notes.first()
-                    : QStringLiteral("%1 (e altre %2)").arg(notes.first()).arg(notes.size() - 1));
+            setHint(notes.size() == 1
+                        ? notes.first()
+                        : tr("%1 (e altre %2)").arg(notes.first()).arg(notes.size() - 1));
         // With no picture read the window's own picture comes back.
         if (m_previewStale)
             refreshPreview(QRect(), true);

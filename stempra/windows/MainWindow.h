@@ -35,12 +35,13 @@ class MainWindow : public QMainWindow
     Q_OBJECT
 public:
     // The hint line after opening a picture the signature does not fit whole.
+    // These are shown through tr().
     static constexpr const char *SignatureCutHint =
-        "La firma non si vede per intero su questa immagine";
+        QT_TR_NOOP("La firma non si vede per intero su questa immagine");
     static constexpr const char *NoMemoryForSignature =
-        "Memoria insufficiente per disegnare la firma.";
+        QT_TR_NOOP("Memoria insufficiente per disegnare la firma.");
     static constexpr const char *NoMemoryForFrame =
-        "Memoria insufficiente per applicare la cornice.";
+        QT_TR_NOOP("Memoria insufficiente per applicare la cornice.");
 
     // The services are borrowed, not owned; tests pass stand-ins. settings
     // holds the first-run flag (section "sett", key "tip").

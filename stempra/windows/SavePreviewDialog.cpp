@@ -21,11 +21,14 @@ namespace {
 
 const QString TempFileName = QStringLiteral("im1.tmp");
 
-const QString FaithfulCaption = QStringLiteral("QUALITA' ORIGINALE");
+QString faithfulCaption()
+{
+    return SavePreviewDialog::tr("QUALITA' ORIGINALE");
+}
 
 QString qualityCaption(int quality)
 {
-    return QStringLiteral("QUALITA' IMMAGINE: ") + QString::number(quality);
+    return SavePreviewDialog::tr("QUALITA' IMMAGINE: %1").arg(quality);
 }
 
 QImage fitTo(const QImage &picture, QSize box)
@@ -181,7 +184,7 @@ void SavePreviewDialog::openFaithful(const QImage &signedPicture, const PhotoMet
     }
     if (m_dialogs)
         m_dialogs->message(this, Dialogs::Icon::Error,
-                           QStringLiteral("Impossibile aggiornare l'anteprima.\n") + error);
+                           tr("Impossibile aggiornare l'anteprima.\n%1").arg(error));
 }
 
 void SavePreviewDialog::setFaithfulMode(bool on)
@@ -189,7 +192,7 @@ void SavePreviewDialog::setFaithfulMode(bool on)
     if (!on)
         m_faithful.reset();
     m_ui->qualityScrollBar->setEnabled(!on);
-    m_ui->qualityLabel->setText(on ? FaithfulCaption
+    m_ui->qualityLabel->setText(on ? faithfulCaption()
                                    : qualityCaption(m_ui->qualityScrollBar->value()));
     if (!on)
         m_ui->fileSizeLabel->clear();
@@ -198,7 +201,7 @@ void SavePreviewDialog::setFaithfulMode(bool on)
 void SavePreviewDialog::showFileSize()
 {
     const qint64 bytes = QFileInfo(tempFilePath()).size();
-    m_ui->fileSizeLabel->setText(QStringLiteral("%1 kB").arg((bytes + 512) / 1024));
+    m_ui->fileSizeLabel->setText(tr("%1 kB").arg((bytes + 512) / 1024));
 }
 
 void SavePreviewDialog::showQuality(int quality)
@@ -217,7 +220,7 @@ void SavePreviewDialog::qualityChanged(int quality)
         if (!m_previewFailing && m_dialogs) {
             m_previewFailing = true;
             m_dialogs->message(this, Dialogs::Icon::Error,
-                               QStringLiteral("Impossibile aggiornare l'anteprima.\n") + error);
+                               tr("Impossibile aggiornare l'anteprima.\n%1").arg(error));
         }
         return;
     }
@@ -259,7 +262,7 @@ void SavePreviewDialog::save()
 {
     if (!m_loaded)
         return;
-    const QString path = m_dialogs ? m_dialogs->saveFile(this, QStringLiteral("Salva con nome...")) : QString();
+    const QString path = m_dialogs ? m_dialogs->saveFile(this, tr("Salva con nome...")) : QString();
     if (path.isEmpty())
         return;
     Problem warning;
@@ -290,7 +293,7 @@ void SavePreviewDialog::save()
         return;
     }
     unload();
-    QString done = QStringLiteral("Immagine salvata con successo");
+    QString done = tr("Immagine salvata con successo");
     if (warning)
         done += QLatin1Char('\n') + ProblemText::sentence(warning);
     if (m_dialogs)

@@ -68,7 +68,7 @@ public:
     static QImage loadPreview(const QString &path, QSize box, QString *error);
 
 signals:
-    // One Italian line: why the copy is coded afresh after all.
+    // One line: why the copy is coded afresh after all.
     void faithfulFallback(const QString &message);
 
 public slots:

@@ -31,7 +31,7 @@ QStringList listed(QFileDialog *dialog, const QString &folder)
 
 TEST(QtDialogs, OpenDialogSpeaksItalianAndItsAllFilesFilterShowsNamesWithoutADot)
 {
-    ASSERT_TRUE(installQtTranslation());
+    ASSERT_TRUE(installTranslations(ProgramLanguage::Italian));
     QTemporaryDir dir;
     for (const char *name : {"foto.jpg", "LEGGIMI"}) {
         QFile f(dir.filePath(QString::fromLatin1(name)));

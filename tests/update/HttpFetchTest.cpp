@@ -87,11 +87,12 @@ TEST(HttpFetch, BytesComeBackOneCharacterEach)
 TEST(HttpFetch, TheBodyIsCutAt64KiB)
 {
     LoopbackHttpServer server;
-    server.body = QByteArray(HttpFetch::MaxBodyBytes * 3, 'a');
+    constexpr qsizetype cut = 64 * 1024;
+    server.body = QByteArray(cut * 3, 'a');
     server.body[0] = '9';
     server.piece = 16384;
     const QString text = HttpFetch::fetchUrlText("http://" + server.host() + "/v", 5s);
-    EXPECT_EQ(text.size(), HttpFetch::MaxBodyBytes);
+    EXPECT_EQ(text.size(), cut);
     EXPECT_TRUE(text.startsWith(u"9aaa"));
 }
 

@@ -88,9 +88,9 @@ TEST(BatchFolderSigning, CancellingTheFolderBrowserEndsSilentlyAfterTheClick)
     Window w;
     w.run(QString());
     EXPECT_EQ(w.sounds.played, QStringList{"beep.wav"});
-    EXPECT_EQ(w.dialogs.folderTitles, QStringList{FolderSigning::Title});
-    EXPECT_EQ(FolderSigning::Title,
-              QStringLiteral("Seleziona la cartella in cui vuoi che le immagini siano firmate"));
+    EXPECT_EQ(w.dialogs.folderTitles,
+              QStringList{QStringLiteral(
+                  "Seleziona la cartella in cui vuoi che le immagini siano firmate")});
     EXPECT_TRUE(w.dialogs.messages.isEmpty());
     EXPECT_TRUE(w.events.isEmpty());
     EXPECT_TRUE(w.widget.isEnabled());

@@ -5,7 +5,7 @@ using MainWindowFitHint = MainWindowFixture;
 TEST_F(MainWindowFitHint, OpeningAPictureTheSignatureDoesNotFitSaysSoOnTheHintLine)
 {
     makeShown();
-    const QString cut = QString::fromUtf8(MainWindow::SignatureCutHint);
+    const QString cut = QStringLiteral("La firma non si vede per intero su questa immagine");
     struct Case
     {
         QSize size;

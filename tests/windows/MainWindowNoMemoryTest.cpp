@@ -21,13 +21,18 @@ protected:
         MainWindowFixture::TearDown();
     }
 
-    int count(const char *text) const
+    int count(const QString &text) const
     {
         int n = 0;
         for (const auto &m : dialogs.messages)
-            n += m.text == QString::fromUtf8(text) && m.icon == Dialogs::Icon::Error;
+            n += m.text == text && m.icon == Dialogs::Icon::Error;
         return n;
     }
+
+    const QString NoMemoryForSignature =
+        QStringLiteral("Memoria insufficiente per disegnare la firma.");
+    const QString NoMemoryForFrame =
+        QStringLiteral("Memoria insufficiente per applicare la cornice.");
 
     bool savePreviewShown() const
     {
@@ -50,19 +55,19 @@ TEST_F(MainWindowNoMemory, UndrawnSignatureIsToldOnceAndCannotBeSaved)
     setImageAllocationLimit(0);
     for (int size : {80, 100, 120})
         ui().sizeScrollBar->setValue(size);
-    EXPECT_EQ(count(MainWindow::NoMemoryForSignature), 1);
+    EXPECT_EQ(count(NoMemoryForSignature), 1);
     EXPECT_EQ(form->signedPicture(), clean);
 
     ui().saveButton->click();
     EXPECT_FALSE(savePreviewShown());
-    EXPECT_EQ(count(MainWindow::NoMemoryForSignature), 2);
+    EXPECT_EQ(count(NoMemoryForSignature), 2);
 
     // With memory back the save draws the signature and goes ahead.
     setImageAllocationLimit(-1);
     ui().saveButton->click();
     EXPECT_TRUE(savePreviewShown());
     EXPECT_NE(form->signedPicture(), clean);
-    EXPECT_EQ(count(MainWindow::NoMemoryForSignature), 2);
+    EXPECT_EQ(count(NoMemoryForSignature), 2);
 }
 
 TEST_F(MainWindowNoMemory, PictureOpenedWhenTheFrameCannotBeMadeTurnsTheFrameOff)
@@ -81,8 +86,8 @@ TEST_F(MainWindowNoMemory, PictureOpenedWhenTheFrameCannotBeMadeTurnsTheFrameOff
     dialogs.openAnswers.enqueue(path);
     ui().openButton->click();
 
-    EXPECT_EQ(count(MainWindow::NoMemoryForFrame), 1);
-    EXPECT_EQ(count(MainWindow::NoMemoryForSignature), 0);
+    EXPECT_EQ(count(NoMemoryForFrame), 1);
+    EXPECT_EQ(count(NoMemoryForSignature), 0);
     EXPECT_FALSE(form->frameApplied());
     EXPECT_FALSE(ui().applyFrameButton->isChecked());
     EXPECT_FALSE(ui().actionFrame->isChecked());
