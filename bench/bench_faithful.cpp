@@ -9,6 +9,7 @@
 #include "photo/JpegWriter.h"
 #include "photo/PictureLoader.h"
 #include "render/Compositor.h"
+#include "texts/ProblemText.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -83,9 +84,10 @@ int runMode(const QString &mode, const QString &dir)
     for (int i = 1; i <= Count; ++i) {
         if (mode == QStringLiteral("faithful")) {
             const FaithfulSigning::Saved r = FaithfulSigning::save(source(dir, i), out, settings);
-            if (!r.ok()) {
-                std::fprintf(stderr, "%s%s\n", qPrintable(r.coded.error),
-                             qPrintable(r.coded.fallback));
+            if (!r.written()) {
+                std::fprintf(stderr, "%s\n",
+                             qPrintable(ProblemText::sentence(r.outcome.error ? r.outcome.error
+                                                                              : r.outcome.note)));
                 return 1;
             }
         } else {

@@ -234,7 +234,7 @@ int CommandLine::sign(const Request &request, QTextStream &standardOut, QTextStr
                                    ? PictureListing::joined(request.input, QStringLiteral("sign"))
                                    : request.outDir;
         QList<PictureListing::Item> listed;
-        QString ignored;
+        Problem ignored;
         PictureListing::listFolder(request.input, output, options.choice, &listed, &ignored);
         for (const PictureListing::Item &item : listed)
             if (item.inode != 0)
@@ -267,10 +267,10 @@ int CommandLine::sign(const Request &request, QTextStream &standardOut, QTextStr
         return 128 + number;
     }
 
-    const QString problem = request.job == Job::SignFolder ? signer.start(request.input, options)
+    const Problem problem = request.job == Job::SignFolder ? signer.start(request.input, options)
                                                            : signer.start(items, options);
-    if (!problem.isEmpty()) {
-        err << problem << Qt::endl;
+    if (problem) {
+        err << ProblemText::sentence(problem) << Qt::endl;
         return SomeFailed;
     }
 
@@ -294,7 +294,7 @@ int CommandLine::sign(const Request &request, QTextStream &standardOut, QTextStr
     });
     signer.waitForFinished();
     progress.clear();
-    for (const QString &note : signer.notes())
+    for (const QString &note : BatchSummary::notes(signer))
         err << note << Qt::endl;
     for (int i = signer.doneCount(); i < signer.fileCount(); ++i)
         addToReport(i);
@@ -318,8 +318,8 @@ int CommandLine::sign(const Request &request, QTextStream &standardOut, QTextStr
         }
     } else {
         const QList<BatchSigner::Failure> failed = signer.failures();
-        if (!signer.outputProblem().isEmpty() && !failed.isEmpty())
-            err << signer.outputProblem() << Qt::endl;
+        if (signer.outputProblem() && !failed.isEmpty())
+            err << ProblemText::sentence(signer.outputProblem()) << Qt::endl;
         for (const BatchSigner::Failure &f : failed)
             err << tr("Errore: %1: %2").arg(f.fileName, BatchSummary::reason(f)) << Qt::endl;
         for (const BatchSigner::Failure &f : signer.clipped())

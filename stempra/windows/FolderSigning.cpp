@@ -37,9 +37,8 @@ void FolderSigning::run(const SignatureSettings &settings, const QSize &previewS
     options.keepLastPicture = true;
     options.metadata = m_metadata;
     options.faithful = m_faithful;
-    const QString error = m_signer.start(folder, options);
-    if (!error.isEmpty()) {
-        m_dialogs.message(m_window, Dialogs::Icon::Error, error);
+    if (const Problem error = m_signer.start(folder, options)) {
+        m_dialogs.message(m_window, Dialogs::Icon::Error, ProblemText::sentence(error));
         return;
     }
     emit progressStarted(m_signer.fileCount() - 1);

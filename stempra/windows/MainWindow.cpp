@@ -14,6 +14,7 @@
 #include "photo/PictureLoader.h"
 #include "platform/SoundPlayer.h"
 #include "render/PictureFrame.h"
+#include "texts/BatchSummary.h"
 #include "texts/ProblemText.h"
 #include "ui_MainWindow.h"
 
@@ -863,7 +864,8 @@ void MainWindow::connectFolderSigning()
     });
     connect(m_folderSigning, &FolderSigning::progressFinished, this, [this] {
         // Pictures written the normal way in a faithful run: the first reason.
-        if (const QStringList notes = m_folderSigning->signer().notes(); !notes.isEmpty())
+        if (const QStringList notes = BatchSummary::notes(m_folderSigning->signer());
+            !notes.isEmpty())
             setHint(notes.size() == 1
                         ? notes.first()
                         : tr("%1 (e altre %2)").arg(notes.first()).arg(notes.size() - 1));

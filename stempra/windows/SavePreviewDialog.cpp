@@ -172,11 +172,11 @@ void SavePreviewDialog::openFaithful(const QImage &signedPicture, const PhotoMet
     openPicture(signedPicture, metadata);
     const FaithfulSigning::Saved r =
         FaithfulSigning::save(source.path, tempFilePath(), source.settings, source.choice);
-    if (!r.coded.fallback.isEmpty()) {
-        emit faithfulFallback(FaithfulJpegWriter::fallbackMessage(source.path, r.coded.fallback));
+    if (r.outcome.note) {
+        emit faithfulFallback(ProblemText::fallback(r.outcome.note));
         return;
     }
-    QString error = r.coded.error.isEmpty() ? ProblemText::sentence(r.writeError) : r.coded.error;
+    QString error = ProblemText::sentence(r.outcome.error);
     if (error.isEmpty() && showPreviewFile(&error)) {
         m_faithful = source;
         setFaithfulMode(true);
@@ -272,20 +272,20 @@ void SavePreviewDialog::save()
             FaithfulSigning::save(m_faithful->path, path, m_faithful->settings, m_faithful->choice);
         // The source was checked when the dialog opened; should it have
         // changed since, the copy is coded afresh as on screen.
-        if (!r.coded.fallback.isEmpty()) {
+        if (r.outcome.note) {
             const Outcome o =
                 m_writer->save(m_signedPicture, path, m_ui->qualityScrollBar->value(), m_metadata);
             error = ProblemText::sentence(o.error);
-            warning = ProblemText::sentence(o.warning);
+            warning = o.warning;
         } else {
-            error = r.coded.error.isEmpty() ? ProblemText::sentence(r.writeError) : r.coded.error;
-            warning = r.coded.warning;
+            error = ProblemText::sentence(r.outcome.error);
+            warning = r.outcome.warning;
         }
     } else {
         const Outcome o =
             m_writer->save(m_signedPicture, path, m_ui->qualityScrollBar->value(), m_metadata);
         error = ProblemText::sentence(o.error);
-        warning = ProblemText::sentence(o.warning);
+        warning = o.warning;
     }
     if (!error.isEmpty()) {
         if (m_dialogs)

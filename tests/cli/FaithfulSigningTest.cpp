@@ -1,4 +1,5 @@
 #include "signing/BatchSigner.h"
+#include "texts/BatchSummary.h"
 #include "CommandLineRun.h"
 
 #include <QDir>
@@ -97,10 +98,10 @@ TEST(FaithfulSigning, FolderSigningNotesEachPictureWrittenTheNormalWay)
     BatchSigner::Options options;
     options.faithful = true;
     options.workers = 2;
-    ASSERT_EQ(signer.start(dir.path(), options), QString());
+    ASSERT_EQ(signer.start(dir.path(), options), Problem());
     signer.waitForFinished();
     EXPECT_EQ(signer.writtenCount(), 2);
-    const QStringList notes = signer.notes();
+    const QStringList notes = BatchSummary::notes(signer);
     ASSERT_EQ(notes.size(), 1);
     EXPECT_TRUE(notes.first().contains("b.jpg")) << notes.first().toStdString();
     EXPECT_EQ(quantTables(bytesOf(dir.filePath("sign/a.jpg"))),

@@ -7,6 +7,7 @@
 #include "signing/FaithfulSigning.h"
 #include "signing/MemoryBudget.h"
 #include "texts/BatchSummary.h"
+#include "texts/ProblemText.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -119,8 +120,8 @@ BatchRun runBatch(BatchSigner &signer, const QString &folder, const BatchSigner:
     QObject::connect(&signer, &BatchSigner::previewReady,
                      [&](int i, const QImage &) { run.previews << i; });
     QObject::connect(&signer, &BatchSigner::finished, [&] { run.finished = true; });
-    const QString error = signer.start(folder, options);
-    EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+    const Problem error = signer.start(folder, options);
+    EXPECT_FALSE(error) << ProblemText::sentence(error).toStdString();
     signer.waitForFinished();
     return run;
 }
@@ -147,7 +148,7 @@ TEST(BatchSigner, TakesOnlyJpgOfAnyCaseKeepsNamesAndLeavesSourcesAlone)
     const QByteArray beforeSub = folderDigest(d + "/sub");
 
     QList<PictureListing::Item> items;
-    QString error;
+    Problem error;
     ASSERT_TRUE(PictureListing::listFolder(d, d + "/sign", {}, &items, &error));
     QStringList names;
     for (const PictureListing::Item &item : items)
@@ -215,8 +216,8 @@ TEST(BatchSigner, FolderWithoutPicturesSaysSoAndGetsNoSign)
     ASSERT_TRUE(QDir(dir.path()).mkdir("folder.jpg"));
     BatchSigner signer;
     QSignalSpy finished(&signer, &BatchSigner::finished);
-    const QString error = signer.start(dir.path(), {});
-    EXPECT_TRUE(error.contains("non contiene immagini da firmare")) << error.toStdString();
+    const Problem error = signer.start(dir.path(), {});
+    EXPECT_EQ(error, Problem(Problem::Code::FolderHasNoPictures, dir.path()));
     EXPECT_FALSE(signer.isRunning());
     EXPECT_FALSE(QFileInfo::exists(dir.filePath("sign")));
     QCoreApplication::processEvents();
@@ -309,8 +310,8 @@ TEST(BatchSigner, FolderThatCannotBeListedWritesNothing)
     for (const QString &folder : {dir.filePath("missing"), dir.filePath("file"), QString()}) {
         BatchSigner signer;
         QSignalSpy finished(&signer, &BatchSigner::finished);
-        const QString error = signer.start(folder, {});
-        EXPECT_FALSE(error.isEmpty()) << folder.toStdString();
+        const Problem error = signer.start(folder, {});
+        EXPECT_TRUE(error) << folder.toStdString();
         EXPECT_FALSE(signer.isRunning());
         EXPECT_EQ(finished.count(), 0);
     }
@@ -362,7 +363,7 @@ TEST(BatchSigner, StopTakesNoNewFileAndLeavesOnlyWholeCopies)
     BatchSigner::Options options;
     options.workers = 2;
     QSignalSpy finished(&signer, &BatchSigner::finished);
-    ASSERT_EQ(signer.start(d, options), QString());
+    ASSERT_EQ(signer.start(d, options), Problem());
     signer.requestStop();
     signer.waitForFinished();
 
@@ -514,8 +515,8 @@ TEST(BatchSigner, BothWritersTellAFullDiskAlike)
     AtomicSave::Seams::write = saved;
 
     EXPECT_EQ(normalError, Problem(Problem::Code::SaveDiskFull, normal));
-    EXPECT_TRUE(faithfulSave.coded.ok()) << faithfulSave.coded.error.toStdString();
-    EXPECT_EQ(faithfulSave.writeError, Problem(Problem::Code::SaveDiskFull, faithful));
+    EXPECT_FALSE(faithfulSave.outcome.note);
+    EXPECT_EQ(faithfulSave.outcome.error, Problem(Problem::Code::SaveDiskFull, faithful));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"foto.jpg"});
 }
 
@@ -539,7 +540,7 @@ TEST(BatchSigner, OutputFolderSwappedForALinkMidRunSendsNothingThroughIt)
         // A folder the user named, as typed with a closing slash, or the default.
         if (faithful)
             options.outputFolder = d + "/sign/";
-        ASSERT_EQ(signer.start(d, options), QString());
+        ASSERT_EQ(signer.start(d, options), Problem());
         // The batch has made "sign" and is writing into it.
         const QString sign = dir.filePath("sign");
         ASSERT_TRUE(QDir().rename(sign, dir.filePath("sign-vera")));
@@ -564,12 +565,12 @@ TEST(BatchSigner, FaithfulFileThatIsNoPictureGivesOnlyTheError)
     runBatch(signer, dir.path(), options);
 
     ASSERT_EQ(signer.count(BatchSigner::Status::Failed), 1);
-    EXPECT_EQ(signer.notes(), QStringList());
+    EXPECT_EQ(signer.notes(), QList<Problem>());
     // The same reason the normal path gives.
     BatchSigner normal;
     runBatch(normal, dir.path(), textless());
-    EXPECT_EQ(signer.reason(0), normal.reason(0));
-    EXPECT_FALSE(signer.reason(0).isEmpty());
+    EXPECT_EQ(signer.problem(0), normal.problem(0));
+    EXPECT_EQ(signer.problem(0), Problem(Problem::Code::NotAPicture, dir.filePath("a.jpg")));
 }
 
 TEST(BatchSigner, CopyNamedByALinkIsLeftAsItIs)
