@@ -8,6 +8,7 @@
 #include <cstring>
 #include <exiv2/exiv2.hpp>
 #include <mutex>
+#include <string_view>
 
 struct PhotoMetadata::Data
 {
@@ -39,7 +40,7 @@ thread_local bool t_exiv2Complained = false;
 // own lines, and a complaint while reading means something was left out.
 void quietLog(int level, const char *message)
 {
-    if (level >= Exiv2::LogMsg::error || std::strstr(message, "Failed to decode"))
+    if (level >= Exiv2::LogMsg::error || std::string_view(message).find("Failed to decode") != std::string_view::npos)
         t_exiv2Complained = true;
 }
 

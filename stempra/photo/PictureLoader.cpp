@@ -15,6 +15,7 @@
 
 #include <cstring>
 #include <mutex>
+#include <string_view>
 #include <turbojpeg.h>
 
 namespace {
@@ -91,15 +92,16 @@ bool harmlessWarning(const char *text)
         "Invalid SOS parameters for sequential JPEG",
         "Unknown Adobe color transform code",
     };
+    const std::string_view said(text);
     for (const char *h : harmless)
-        if (std::strstr(text, h))
+        if (said.find(h) != std::string_view::npos)
             return true;
     return false;
 }
 
 bool reportsTruncation(const char *text)
 {
-    return std::strstr(text, "Premature end of JPEG file") != nullptr;
+    return std::string_view(text).find("Premature end of JPEG file") != std::string_view::npos;
 }
 
 inline uint mul255(uint a, uint b)
