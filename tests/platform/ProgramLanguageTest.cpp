@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <utility>
 #include <vector>
 
@@ -11,6 +12,15 @@ struct LocaleCase {
     std::vector<std::pair<const char *, const char *>> variables;
     ProgramLanguage expected;
 };
+
+// Names the case by its variables, so that test names stay the same.
+void PrintTo(const LocaleCase &c, std::ostream *out)
+{
+    if (c.variables.empty())
+        *out << "nothing set";
+    for (const auto &[name, value] : c.variables)
+        *out << name << '=' << value << ' ';
+}
 
 class ProgramLanguageTest : public ::testing::TestWithParam<LocaleCase>
 {
