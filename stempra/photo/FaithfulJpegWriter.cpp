@@ -1,5 +1,6 @@
 #include "photo/FaithfulJpegWriter.h"
 
+#include "photo/BufferPolicy.h"
 #include "photo/CoefficientTranscoder.h"
 #include "photo/Orientation.h"
 #include "photo/PhotoMetadata.h"
@@ -8,15 +9,11 @@ namespace {
 
 using Code = Problem::Code;
 
-// What a thread keeps between pictures. A picture larger than the usual
-// photograph leaves its memory behind only until it is done: after each
-// copy, coefficient memory above 128 MiB (a 40-megapixel 4:2:0 photo takes
-// about 120) and output above 32 MiB are given back, so one huge file does
-// not double what a folder signing holds for the rest of its run.
+// What a thread keeps between pictures, as BufferPolicy says.
 struct ThreadMemory
 {
-    static constexpr size_t KeptCoefficients = size_t(128) << 20;
-    static constexpr size_t KeptOutput = size_t(32) << 20;
+    static constexpr size_t KeptCoefficients = size_t(BufferPolicy::CoefficientBytes);
+    static constexpr size_t KeptOutput = size_t(BufferPolicy::CodedBytes);
 
     KeptMemory coefficients;
     JpegOutputBuffer output;

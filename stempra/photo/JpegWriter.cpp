@@ -1,8 +1,11 @@
 #include "photo/JpegWriter.h"
 
+#include "photo/BufferPolicy.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <turbojpeg.h>
+#include <utility>
 
 namespace {
 
@@ -11,8 +14,9 @@ namespace {
 struct Compressor
 {
     tjhandle handle = tjInitCompress();
-    // Sized for the worst case of the largest picture so far and never
-    // moved by TurboJPEG; only the pages a file fills are ever touched.
+    // Sized for the worst case of the picture and never moved by TurboJPEG;
+    // only the pages a file fills are ever touched. Kept for the next
+    // picture as BufferPolicy says.
     unsigned char *buffer = nullptr;
     unsigned long capacity = 0;
     ~Compressor()
@@ -32,6 +36,13 @@ struct Compressor
         buffer = static_cast<unsigned char *>(std::malloc(needed));
         capacity = buffer ? needed : 0;
         return buffer != nullptr;
+    }
+    void trim()
+    {
+        if (!BufferPolicy::keeps(qint64(capacity), BufferPolicy::EncoderBytes)) {
+            std::free(std::exchange(buffer, nullptr));
+            capacity = 0;
+        }
     }
 };
 
@@ -82,6 +93,11 @@ Outcome JpegWriter::write(const AtomicSave::Folder *folder, const QString &name,
     }
 
     Compressor &c = compressor();
+    struct Trim
+    {
+        Compressor &c;
+        ~Trim() { c.trim(); }
+    } trim{c};
     if (!c.handle || !c.reserve(source->width(), source->height()))
         return failed(Code::SaveNoMemory);
     // libjpeg's scale starts at 1; 0 means the lowest quality there is.

@@ -1,5 +1,7 @@
 #include "photo/PictureLoader.h"
 
+#include "photo/BufferPolicy.h"
+
 #include "photo/JpegSegments.h"
 #include "photo/Orientation.h"
 #include "photo/PixelBuffer.h"
@@ -457,12 +459,11 @@ PictureLoader::Result PictureLoader::loadInto(const QString &path, QImage &&reus
     // The file's bytes go into a buffer the thread keeps, so that picture
     // after picture reads into memory already in place.
     thread_local QByteArray data;
-    constexpr qsizetype KeptBytes = 32 * 1024 * 1024;
     struct Release
     {
         ~Release()
         {
-            if (data.capacity() > KeptBytes)
+            if (!BufferPolicy::keeps(data.capacity(), BufferPolicy::CodedBytes))
                 data = QByteArray();
         }
     } release;

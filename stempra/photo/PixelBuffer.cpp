@@ -1,5 +1,7 @@
 #include "photo/PixelBuffer.h"
 
+#include "photo/BufferPolicy.h"
+
 #ifdef Q_OS_LINUX
 #include <cstdint>
 #include <mutex>
@@ -25,7 +27,7 @@ struct Mapping
 // The last picture let go is kept for the next one of about its size: a
 // batch or the save preview then decodes into memory that is already in
 // place instead of having the system clear 48 MB afresh for every file.
-constexpr size_t SpareAtMost = 160 * 1024 * 1024;
+constexpr size_t SpareAtMost = size_t(BufferPolicy::PictureBytes);
 std::mutex spareMutex;
 Mapping *spare = nullptr;
 

@@ -11,9 +11,6 @@ namespace MemoryBudget {
 // lower. 0 when unknown.
 qint64 usableBytes();
 
-// A file's bytes up to this size stay with a worker for the next picture;
-// larger ones are given back at once.
-inline constexpr qint64 KeptFileBytes = 32LL * 1024 * 1024;
 
 // What one worker holds at its worst for a picture of pixels: the decoded
 // picture, the framed copy, the encoder's buffer and the file read in; for a

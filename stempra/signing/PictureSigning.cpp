@@ -1,12 +1,12 @@
 #include "signing/PictureSigning.h"
 
+#include "photo/BufferPolicy.h"
 #include "photo/JpegWriter.h"
 #include "photo/PictureLoader.h"
 #include "render/Compositor.h"
 #include "render/DisplayShrink.h"
 #include "render/PictureFrame.h"
 #include "signing/FaithfulSigning.h"
-#include "signing/MemoryBudget.h"
 
 #include <QFileInfo>
 
@@ -17,7 +17,7 @@ namespace {
 // A usual photo's bytes stay for the next file, a huge one's go at once.
 void releaseLargeSource(QByteArray &bytes)
 {
-    if (bytes.capacity() > MemoryBudget::KeptFileBytes)
+    if (!BufferPolicy::keeps(bytes.capacity(), BufferPolicy::CodedBytes))
         bytes = QByteArray();
 }
 
