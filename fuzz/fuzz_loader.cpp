@@ -47,7 +47,7 @@ void checkResult(const PictureLoader::Result &r)
     check(!r.image.isNull());
     check(r.image.format() == QImage::Format_RGB32);
     check(qint64(r.image.width()) * r.image.height() <= FuzzPixelBudget);
-    check(r.orientation >= 1 && r.orientation <= 8);
+    check(r.orientation.tag() >= 1 && r.orientation.tag() <= 8);
 }
 
 // The walker never hands out a payload outside the data, and ends once.
@@ -101,7 +101,7 @@ bool decodesCleanly(const QByteArray &bytes, int width, int height)
     return clean;
 }
 
-void faithfulCopy(const QByteArray &source, const QString &name, int orientation,
+void faithfulCopy(const QByteArray &source, const QString &name, Orientation orientation,
                   const PhotoMetadata &metadata)
 {
     const auto *data = reinterpret_cast<const uchar *>(source.constData());

@@ -32,7 +32,7 @@ ThreadMemory &threadMemory()
 }
 
 // The copy coded into memory.output; the outcome's problems name no file.
-Outcome faithfulCopy(const QByteArray &source, int orientation,
+Outcome faithfulCopy(const QByteArray &source, Orientation turn,
                      const FaithfulJpegWriter::Signer &signer, const PhotoMetadata *metadata,
                      ThreadMemory &memory)
 {
@@ -44,7 +44,6 @@ Outcome faithfulCopy(const QByteArray &source, int orientation,
 
     const CoefficientTranscoder::Geometry &g = t.geometry();
     const QSize storedSize(g.width, g.height);
-    const Orientation turn(orientation);
     const QRect wanted = signer.area ? signer.area(turn.uprightSize(storedSize)) : QRect();
     const QRect area = t.aligned(turn.toStored(wanted, storedSize));
     if (!area.isEmpty()) {
@@ -65,7 +64,7 @@ Outcome faithfulCopy(const QByteArray &source, int orientation,
     Problem warning;
     if (metadata) {
         Problem left;
-        segments = metadata->segments(storedSize, &left, orientation);
+        segments = metadata->segments(storedSize, &left, turn);
         warning = metadata->warning() ? metadata->warning() : left;
     }
     t.chooseSegments(metadata ? &segments : nullptr);
@@ -78,7 +77,8 @@ Outcome faithfulCopy(const QByteArray &source, int orientation,
 } // namespace
 
 FaithfulJpegWriter::Result FaithfulJpegWriter::encode(const QByteArray &source, const QString &name,
-                                                      int orientation, const Signer &signer,
+                                                      Orientation orientation,
+                                                      const Signer &signer,
                                                       const PhotoMetadata *metadata) const
 {
     ThreadMemory &memory = threadMemory();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "photo/Orientation.h"
 #include "photo/Problem.h"
 
 #include <QByteArray>
@@ -48,6 +49,6 @@ public:
     // the copy keeps since its pixels are not turned. The source's header
     // segments are copied as they are, except that with metadata its EXIF,
     // XMP, ICC and IPTC segments are replaced by metadata's.
-    Result encode(const QByteArray &source, const QString &name, int orientation,
+    Result encode(const QByteArray &source, const QString &name, Orientation orientation,
                   const Signer &signer, const PhotoMetadata *metadata = nullptr) const;
 };

@@ -162,15 +162,15 @@ bool JpegSegments::hasEndAfterScan(const uchar *data, qint64 size)
     return false;
 }
 
-int JpegSegments::exifOrientation(const uchar *data, qint64 size)
+Orientation JpegSegments::exifOrientation(const uchar *data, qint64 size)
 {
     JpegSegments walker(data, size);
     Segment s;
     // Only the first Exif segment counts, as in every viewer.
     while (walker.next(s))
         if (s.marker == App1 && s.payloadSize >= 6 && std::memcmp(s.payload, "Exif\0\0", 6) == 0)
-            return tiffOrientation(s.payload + 6, s.payloadSize - 6);
-    return 1;
+            return Orientation(tiffOrientation(s.payload + 6, s.payloadSize - 6));
+    return Orientation();
 }
 
 bool JpegSegments::frameSize(const uchar *data, qint64 size, int *width, int *height)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "photo/Orientation.h"
+
 #include <QtGlobal>
 
 // Walks the segments of a JPEG stream in front of its first scan, the one
@@ -58,7 +60,7 @@ public:
     static qint64 scanBytes(const uchar *data, qint64 size);
     // The orientation tag (1 to 8) of the Exif segment's first directory; 1
     // when there is none or it cannot be read. Offsets are never trusted.
-    static int exifOrientation(const uchar *data, qint64 size);
+    static Orientation exifOrientation(const uchar *data, qint64 size);
     // Width and height from the frame header; false when there is none in
     // front of the first scan.
     static bool frameSize(const uchar *data, qint64 size, int *width, int *height);

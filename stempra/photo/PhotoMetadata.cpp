@@ -297,7 +297,8 @@ Problem PhotoMetadata::warning() const
     return {Problem::Code::MetadataDamaged, m_data->name};
 }
 
-QByteArray PhotoMetadata::segments(QSize written, Problem *leftOutProblem, int orientation) const
+QByteArray PhotoMetadata::segments(QSize written, Problem *leftOutProblem,
+                                   Orientation orientation) const
 {
     const Data &d = *m_data;
     QByteArray out;
@@ -308,7 +309,7 @@ QByteArray PhotoMetadata::segments(QSize written, Problem *leftOutProblem, int o
         try {
             Exiv2::ExifData exif = d.exif;
             eraseIf(exif, isPreview);
-            setIfPresent(exif, "Exif.Image.Orientation", uint16_t(orientation));
+            setIfPresent(exif, "Exif.Image.Orientation", uint16_t(orientation.tag()));
             setIfPresent(exif, "Exif.Image.ImageWidth", uint32_t(written.width()));
             setIfPresent(exif, "Exif.Image.ImageLength", uint32_t(written.height()));
             exif["Exif.Photo.PixelXDimension"] = uint32_t(written.width());
@@ -331,7 +332,7 @@ QByteArray PhotoMetadata::segments(QSize written, Problem *leftOutProblem, int o
             eraseXmpIf(xmp, [](const Exiv2::Xmpdatum &datum) {
                 return startsWith(datum.key(), "Xmp.xmp.Thumbnails");
             });
-            setIfPresent(xmp, "Xmp.tiff.Orientation", uint32_t(orientation));
+            setIfPresent(xmp, "Xmp.tiff.Orientation", uint32_t(orientation.tag()));
             setIfPresent(xmp, "Xmp.tiff.ImageWidth", uint32_t(written.width()));
             setIfPresent(xmp, "Xmp.tiff.ImageLength", uint32_t(written.height()));
             setIfPresent(xmp, "Xmp.exif.PixelXDimension", uint32_t(written.width()));

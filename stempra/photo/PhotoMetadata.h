@@ -1,5 +1,6 @@
 #pragma once
 
+#include "photo/Orientation.h"
 #include "photo/Problem.h"
 
 #include <QByteArray>
@@ -49,7 +50,8 @@ public:
     // its tag), the pixel-size tags set to written, no thumbnail (it would
     // show the unsigned photo). A block too large for its JPEG segment is
     // left out and *leftOut says so (MetadataPartlyKept).
-    QByteArray segments(QSize written, Problem *leftOut = nullptr, int orientation = 1) const;
+    QByteArray segments(QSize written, Problem *leftOut = nullptr,
+                        Orientation orientation = Orientation()) const;
 
     // Where segments() go in a JPEG stream: after the start marker and a
     // JFIF header if there is one; 0 when data is not a JPEG.

@@ -142,9 +142,9 @@ QSize freshDotsPerMeter()
     return dpm;
 }
 
-PictureLoader::Result uprightResult(const QString &path, QImage stored, int orientation)
+PictureLoader::Result uprightResult(const QString &path, QImage stored, Orientation orientation)
 {
-    QImage image = PictureLoader::upright(std::move(stored), orientation);
+    QImage image = orientation.upright(std::move(stored));
     if (image.isNull())
         return failure(noMemory(path));
     return {std::move(image), Problem(), orientation};
@@ -241,13 +241,14 @@ PictureLoader::Result decodeJpeg(const QString &path, const QByteArray &data, QI
 // Decoding at 1/2, 1/4 or 1/8 skips most of the inverse transform and the
 // colour conversion, which is what makes a preview of a large picture cheap.
 // A null image when TurboJPEG cannot decode it so; atLeast is upright.
-QImage decodeReduced(const QByteArray &data, QSize atLeast, int orientation, qint64 pixelBudget)
+QImage decodeReduced(const QByteArray &data, QSize atLeast, Orientation orientation,
+                     qint64 pixelBudget)
 {
     const Decompressor reader, strictReader;
     tjhandle tj = reader.handle;
     if (!tj || !strictReader.handle)
         return QImage();
-    if (orientation >= 5) // stored on its side
+    if (orientation.swapsAxes())
         atLeast.transpose();
     const auto *bytes = reinterpret_cast<const unsigned char *>(data.constData());
     const auto size = static_cast<unsigned long>(data.size());
@@ -281,7 +282,7 @@ QImage decodeReduced(const QByteArray &data, QSize atLeast, int orientation, qin
                       static_cast<int>(image.bytesPerLine()), image.height(), TJPF_BGRX,
                       TJFLAG_LIMITSCANS | TJFLAG_STOPONWARNING) != 0)
         return QImage();
-    return PictureLoader::upright(std::move(image), orientation);
+    return orientation.upright(std::move(image));
 }
 
 int exifNumber(QImageIOHandler::Transformations t)
@@ -376,7 +377,7 @@ PictureLoader::Result decodeOther(const QString &path, QByteArray &data, qint64 
     }
     if (qint64(read.width()) * read.height() > pixelBudget)
         return failure(tooLarge(path, read.width(), read.height()));
-    const int orientation = exifNumber(reader.transformation());
+    const Orientation orientation(exifNumber(reader.transformation()));
 
     if (!read.hasAlphaChannel()) {
         QImage rgb = read.convertToFormat(QImage::Format_RGB32);
@@ -510,7 +511,7 @@ PictureLoader::Result PictureLoader::loadReduced(const QString &path, QSize atLe
         if (Problem error = readFile(path, pixelBudget, data))
             return failure(std::move(error));
         if (looksLikeJpeg(data)) {
-            const int orientation = JpegSegments::exifOrientation(
+            const Orientation orientation = JpegSegments::exifOrientation(
                 reinterpret_cast<const uchar *>(data.constData()), data.size());
             if (QImage reduced = decodeReduced(data, atLeast, orientation, pixelBudget);
                 !reduced.isNull())
@@ -520,9 +521,4 @@ PictureLoader::Result PictureLoader::loadReduced(const QString &path, QSize atLe
         return failure(noMemory(path));
     }
     return load(path, pixelBudget);
-}
-
-QImage PictureLoader::upright(QImage stored, int orientation)
-{
-    return Orientation(orientation).upright(std::move(stored));
 }

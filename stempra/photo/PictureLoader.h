@@ -1,5 +1,6 @@
 #pragma once
 
+#include "photo/Orientation.h"
 #include "photo/Problem.h"
 
 #include <QImage>
@@ -22,7 +23,7 @@ public:
         Problem error; // why it could not be read; none on success
         // The file's own orientation tag (1 to 8, 1 when none), already
         // applied to image; whoever writes the picture's metadata resets it.
-        int orientation = 1;
+        Orientation orientation;
         bool ok() const { return !error; }
     };
 
@@ -48,8 +49,4 @@ public:
     // transform; anything TurboJPEG cannot decode that way is loaded whole.
     static Result loadReduced(const QString &path, QSize atLeast,
                               qint64 pixelBudget = DefaultPixelBudget);
-
-    // A picture stored with the given Exif orientation, turned upright; the
-    // same picture for 1 or an unknown value, null when memory runs out.
-    static QImage upright(QImage stored, int orientation);
 };

@@ -53,7 +53,7 @@ FaithfulJpegWriter::Result encodeBytes(const QByteArray &bytes, const QString &n
         return refusal;
     }
     const auto *data = reinterpret_cast<const uchar *>(bytes.constData());
-    const int orientation = JpegSegments::exifOrientation(data, bytes.size());
+    const Orientation orientation = JpegSegments::exifOrientation(data, bytes.size());
     const PhotoMetadata metadata =
         PhotoMetadata::fromBytes(bytes.constData(), bytes.size(), name).chosen(choice);
     return FaithfulJpegWriter().encode(bytes, name, orientation, signer(settings, placement, whole),

@@ -322,7 +322,7 @@ TEST(FaithfulJpegWriterTest, KeepsEveryBlockOutsideTheSignatureAndTheTables)
             jpeg(photoLike(c.size.width(), c.size.height()), c.subsamp, 80), c.orientation);
         QRect asked;
         const FaithfulJpegWriter::Result r =
-            writer.encode(source, "foto.jpg", c.orientation, paintedSigner(c.signature, &asked));
+            writer.encode(source, "foto.jpg", Orientation(c.orientation), paintedSigner(c.signature, &asked));
         ASSERT_TRUE(r.outcome.ok() && !r.outcome.note);
 
         const QRect stored = inWholeUnits(c.storedSignature, mcuOf(c.subsamp), c.size);
@@ -367,7 +367,7 @@ TEST(FaithfulJpegWriterTest, RecodedAreaIsAsGoodAsAFreshCodingAtTheSourceQuality
         QImage ideal = decoded(source);
         const FaithfulJpegWriter::Signer signer = paintedSigner(signature);
         ASSERT_TRUE(signer.sign(ideal, ideal.rect()));
-        const FaithfulJpegWriter::Result r = FaithfulJpegWriter().encode(source, "f", 1, signer);
+        const FaithfulJpegWriter::Result r = FaithfulJpegWriter().encode(source, "f", Orientation(), signer);
         ASSERT_FALSE(r.bytes.isEmpty());
 
         const QRect area = inWholeUnits(signature, mcuOf(subsamp), ideal.size());
@@ -394,7 +394,7 @@ TEST(FaithfulJpegWriterTest, FittedHuffmanTablesCodeTheNewBlocks)
         const QByteArray source = fittedTables(c.picture, 85); // 4:2:0
         const QRect signature(30, 30, 60, 40);
         const FaithfulJpegWriter::Signer signer = paintedSigner(signature);
-        const FaithfulJpegWriter::Result r = FaithfulJpegWriter().encode(source, "f", 1, signer);
+        const FaithfulJpegWriter::Result r = FaithfulJpegWriter().encode(source, "f", Orientation(), signer);
         ASSERT_FALSE(r.bytes.isEmpty());
         EXPECT_FALSE(huffmanTables(r.bytes).isEmpty());
         EXPECT_TRUE(decodesCleanly(r.bytes));
@@ -429,7 +429,7 @@ TEST(FaithfulJpegWriterTest, EveryBlockHasACodeInTheTablesThatCodeIt)
 
     const QRect signature(20, 20, 40, 30);
     const FaithfulJpegWriter::Result r =
-        FaithfulJpegWriter().encode(source, "f", 1, paintedSigner(signature));
+        FaithfulJpegWriter().encode(source, "f", Orientation(), paintedSigner(signature));
     ASSERT_FALSE(r.bytes.isEmpty());
     EXPECT_TRUE(decodesCleanly(r.bytes));
     Coded before, after;
@@ -447,7 +447,7 @@ TEST(FaithfulJpegWriterTest, KeepsHeaderSegments)
     const QByteArray icc = QByteArray("\xFF\xE2\x00\x14ICC_PROFILE\0\x01\x01", 18) + "abcd";
     source = source.left(2) + icc + source.mid(2);
     const FaithfulJpegWriter::Result r =
-        FaithfulJpegWriter().encode(source, "firmata.jpg", 1, paintedSigner({8, 8, 20, 20}));
+        FaithfulJpegWriter().encode(source, "firmata.jpg", Orientation(), paintedSigner({8, 8, 20, 20}));
     ASSERT_FALSE(r.bytes.isEmpty());
     EXPECT_TRUE(r.bytes.contains(icc));
     EXPECT_EQ(r.bytes.left(2), source.left(2));
@@ -509,7 +509,7 @@ TEST(FaithfulJpegWriterTest, SaysWhyASourceCannotBeCopiedFaithfully)
         SCOPED_TRACE(c.name);
         ASSERT_FALSE(c.source.isEmpty());
         const FaithfulJpegWriter::Result r =
-            FaithfulJpegWriter().encode(c.source, "x.jpg", 1, paintedSigner({0, 0, 10, 10}));
+            FaithfulJpegWriter().encode(c.source, "x.jpg", Orientation(), paintedSigner({0, 0, 10, 10}));
         Problem expected = c.note;
         expected.file = "x.jpg";
         EXPECT_EQ(r.outcome.note, expected) << int(r.outcome.note.code);
@@ -549,7 +549,7 @@ TEST(FaithfulJpegWriterTest, AHugeClaimOnAFewBytesIsRefusedBeforeItsMemoryIsTake
     tight.rlim_cur = used + (rlim_t(256) << 20);
     ASSERT_EQ(setrlimit(RLIMIT_AS, &tight), 0);
     const FaithfulJpegWriter::Result r =
-        FaithfulJpegWriter().encode(source, "x.jpg", 1, paintedSigner({0, 0, 10, 10}));
+        FaithfulJpegWriter().encode(source, "x.jpg", Orientation(), paintedSigner({0, 0, 10, 10}));
     ASSERT_EQ(setrlimit(RLIMIT_AS, &before), 0);
     EXPECT_EQ(r.outcome.note, Problem(Problem::Code::FaithfulDamaged, "x.jpg"))
         << int(r.outcome.note.code);
@@ -603,7 +603,7 @@ TEST(FaithfulJpegWriterTest, GivesBackTheMemoryOfAPictureLargerThanUsual)
     const long long before = residentMb();
     ASSERT_GT(before, 0);
     const FaithfulJpegWriter::Result r =
-        FaithfulJpegWriter().encode(source, "grande.jpg", 1, paintedSigner({100, 100, 80, 40}));
+        FaithfulJpegWriter().encode(source, "grande.jpg", Orientation(), paintedSigner({100, 100, 80, 40}));
     ASSERT_FALSE(r.bytes.isEmpty());
     EXPECT_LT(residentMb() - before, 48);
 }

@@ -107,14 +107,14 @@ TEST(PictureOrientationTest, EveryExifOrientationLoadsUpright)
 
         const PictureLoader::Result whole = PictureLoader::load(path);
         ASSERT_TRUE(whole.ok()) << int(whole.error.code);
-        EXPECT_EQ(whole.orientation, orientation);
+        EXPECT_EQ(whole.orientation.tag(), orientation);
         EXPECT_GT(psnr(whole.image, upright), 35.0) << "orientation " << orientation;
 
         // The save preview's reduced decode: a quarter of the upright size.
         const PictureLoader::Result reduced =
             PictureLoader::loadReduced(path, QSize(UprightWidth / 4, UprightHeight / 4));
         ASSERT_TRUE(reduced.ok()) << int(reduced.error.code);
-        EXPECT_EQ(reduced.orientation, orientation);
+        EXPECT_EQ(reduced.orientation.tag(), orientation);
         ASSERT_EQ(reduced.image.size(), QSize(UprightWidth / 4, UprightHeight / 4))
             << "orientation " << orientation;
         for (int qy = 0; qy < 2; ++qy)
@@ -143,7 +143,7 @@ TEST(PictureOrientationTest, HostileOrUnknownExifLeavesThePictureAsStored)
         const QByteArray bytes = withSegment(plain, exifApp1(tiff));
         EXPECT_EQ(JpegSegments::exifOrientation(reinterpret_cast<const uchar *>(bytes.constData()),
                                                 bytes.size()),
-                  1)
+                  Orientation())
             << tiff.toHex().toStdString();
     }
     // A segment that claims more than the file holds is not read at all.
@@ -152,5 +152,5 @@ TEST(PictureOrientationTest, HostileOrUnknownExifLeavesThePictureAsStored)
     const QByteArray truncated = withSegment(plain, cut).left(2 + cut.size());
     EXPECT_EQ(JpegSegments::exifOrientation(reinterpret_cast<const uchar *>(truncated.constData()),
                                             truncated.size()),
-              1);
+              Orientation());
 }
