@@ -63,6 +63,433 @@ Fixed &quot;bugs&quot; in the scroll bars
     </message>
 </context>
 <context>
+    <name>BatchSummary</name>
+    <message>
+        <source>Firma della cartella interrotta: %1 immagini su %2 firmate.</source>
+        <translation>Folder signing stopped: %1 of %2 pictures signed.</translation>
+    </message>
+    <message>
+        <source>Le immagini sono state copiate nella sotto-cartella chiamata &apos;Sign&apos;</source>
+        <translation>The pictures have been copied into the subfolder named &apos;Sign&apos;</translation>
+    </message>
+    <message>
+        <source>
+... e altre %1.</source>
+        <translation>
+... and %1 more.</translation>
+    </message>
+    <message>
+        <source>Non è stato possibile firmare 1 immagine su %2:</source>
+        <translation>Could not sign 1 picture out of %2:</translation>
+    </message>
+    <message>
+        <source>Non è stato possibile firmare %1 immagini su %2:</source>
+        <translation>Could not sign %1 pictures out of %2:</translation>
+    </message>
+    <message>
+        <source>In 1 copia su %2 la firma non si vede per intero:</source>
+        <translation>In 1 copy out of %2 the signature does not show in full:</translation>
+    </message>
+    <message>
+        <source>In %1 copie su %2 la firma non si vede per intero:</source>
+        <translation>In %1 copies out of %2 the signature does not show in full:</translation>
+    </message>
+</context>
+<context>
+    <name>CommandLine</name>
+    <message>
+        <source>Usare --help per l&apos;elenco delle opzioni.</source>
+        <translation>Use --help for the list of options.</translation>
+    </message>
+    <message>
+        <source>Errore: impossibile scrivere il rapporto &quot;%1&quot;.</source>
+        <translation>Error: cannot write the report &quot;%1&quot;.</translation>
+    </message>
+    <message>
+        <source>Impossibile leggere l&apos;elenco dei file &quot;%1&quot;.</source>
+        <translation>Cannot read the file list &quot;%1&quot;.</translation>
+    </message>
+    <message>
+        <source>Nessuna immagine da firmare nell&apos;elenco.</source>
+        <translation>No pictures to sign in the list.</translation>
+    </message>
+    <message>
+        <source>firma interrotta</source>
+        <translation>signing stopped</translation>
+    </message>
+    <message>
+        <source>Firma interrotta (%1): %2 immagini su %3 non sono state iniziate.</source>
+        <translation>Signing stopped (%1): %2 of %3 pictures were not started.</translation>
+    </message>
+    <message>
+        <source>Errore: </source>
+        <translation>Error: </translation>
+    </message>
+    <message>
+        <source>Attenzione: %1: %2</source>
+        <translation>Warning: %1: %2</translation>
+    </message>
+    <message>
+        <source>Immagine firmata salvata in &quot;%1&quot;.</source>
+        <translation>Signed picture saved as &quot;%1&quot;.</translation>
+    </message>
+    <message>
+        <source>Il file &quot;%1&quot; esiste già: lasciato com&apos;era.</source>
+        <translation>The file &quot;%1&quot; already exists: left as it was.</translation>
+    </message>
+    <message>
+        <source>Errore: %1: %2</source>
+        <translation>Error: %1: %2</translation>
+    </message>
+    <message>
+        <source>Immagini firmate: %1 su %2, nella cartella &quot;%3&quot;.</source>
+        <translation>Pictures signed: %1 of %2, in the folder &quot;%3&quot;.</translation>
+    </message>
+    <message>
+        <source>Copie scritte con la firma che esce dall&apos;immagine: %1.</source>
+        <translation>Copies written with the signature going beyond the picture: %1.</translation>
+    </message>
+    <message>
+        <source>Copie già presenti, lasciate com&apos;erano: %1.</source>
+        <translation>Copies already there, left as they were: %1.</translation>
+    </message>
+    <message>
+        <source>Immagini non firmate: %1.</source>
+        <translation>Pictures not signed: %1.</translation>
+    </message>
+    <message>
+        <source>Attenzione: </source>
+        <translation>Warning: </translation>
+    </message>
+</context>
+<context>
+    <name>CommandLineOptions</name>
+    <message>
+        <source>Valore non valido per %1: &quot;%2&quot; (serve un numero intero da %3 a %4).</source>
+        <translation>Invalid value for %1: &quot;%2&quot; (expected a whole number from %3 to %4).</translation>
+    </message>
+    <message>
+        <source>Valore non valido per %1: &quot;%2&quot; (serve un numero da %3 a %4).</source>
+        <translation>Invalid value for %1: &quot;%2&quot; (expected a number from %3 to %4).</translation>
+    </message>
+    <message>
+        <source>Colore non valido per %1: &quot;%2&quot; (serve #RRGGBB, per esempio #FF0000).</source>
+        <translation>Invalid color for %1: &quot;%2&quot; (expected #RRGGBB, for example #FF0000).</translation>
+    </message>
+    <message>
+        <source>Opzione sconosciuta: &quot;%1&quot;.</source>
+        <translation>Unknown option: &quot;%1&quot;.</translation>
+    </message>
+    <message>
+        <source>L&apos;opzione %1 non accetta valori.</source>
+        <translation>The option %1 does not take a value.</translation>
+    </message>
+    <message>
+        <source>Manca il valore dell&apos;opzione %1.</source>
+        <translation>The option %1 is missing its value.</translation>
+    </message>
+    <message>
+        <source>Valore non valido per --anchor: &quot;%1&quot; (serve nw, n, ne, w, c, e, sw, s o se).</source>
+        <translation>Invalid value for --anchor: &quot;%1&quot; (expected nw, n, ne, w, c, e, sw, s or se).</translation>
+    </message>
+    <message>
+        <source>Il testo della firma può avere al massimo %1 caratteri.</source>
+        <translation>The signature text can be at most %1 characters long.</translation>
+    </message>
+    <message>
+        <source>Indicare il nome di un carattere dopo --font.</source>
+        <translation>Give the name of a font after --font.</translation>
+    </message>
+    <message>
+        <source>CARTELLA</source>
+        <translation>FOLDER</translation>
+    </message>
+    <message>
+        <source>firma le immagini &quot;*.jpg&quot; di CARTELLA</source>
+        <translation>sign the &quot;*.jpg&quot; pictures in FOLDER</translation>
+    </message>
+    <message>
+        <source>FILE</source>
+        <translation>FILE</translation>
+    </message>
+    <message>
+        <source>firma l&apos;immagine FILE (con --out), o più immagini (con --out-dir)</source>
+        <translation>sign the picture FILE (with --out), or several pictures (with --out-dir)</translation>
+    </message>
+    <message>
+        <source>il file da scrivere con --sign</source>
+        <translation>the file to write with --sign</translation>
+    </message>
+    <message>
+        <source>la cartella delle copie (predefinita: &quot;sign&quot; dentro la cartella)</source>
+        <translation>the folder for the copies (default: &quot;sign&quot; inside the folder)</translation>
+    </message>
+    <message>
+        <source>Indicare la cartella dopo --out-dir.</source>
+        <translation>Give the folder after --out-dir.</translation>
+    </message>
+    <message>
+        <source>ELENCO</source>
+        <translation>LIST</translation>
+    </message>
+    <message>
+        <source>firma i file elencati in ELENCO, uno per riga (&quot;-&quot;: standard input)</source>
+        <translation>sign the files listed in LIST, one per line (&quot;-&quot;: standard input)</translation>
+    </message>
+    <message>
+        <source>anche le sotto-cartelle, riprodotte nella cartella delle copie</source>
+        <translation>subfolders too, recreated in the folder for the copies</translation>
+    </message>
+    <message>
+        <source>anche i file &quot;*.jpeg&quot;</source>
+        <translation>the &quot;*.jpeg&quot; files too</translation>
+    </message>
+    <message>
+        <source>lascia com&apos;è una copia che esiste già (per riprendere un lavoro)</source>
+        <translation>leave a copy that already exists as it is (to resume a job)</translation>
+    </message>
+    <message>
+        <source>scrive in FILE una riga JSON per ogni immagine (&quot;-&quot;: standard output)</source>
+        <translation>write one JSON line per picture to FILE (&quot;-&quot;: standard output)</translation>
+    </message>
+    <message>
+        <source>N</source>
+        <translation>N</translation>
+    </message>
+    <message>
+        <source>immagini firmate insieme, da 1 a 256 (predefinito: una per processore, quante ne stanno in memoria)</source>
+        <translation>pictures signed at once, from 1 to 256 (default: one per processor, as many as fit in memory)</translation>
+    </message>
+    <message>
+        <source>firma con le impostazioni salvate dalla finestra; ogni altra opzione data ne cambia il valore</source>
+        <translation>sign with the settings saved by the window; any other option given changes its value</translation>
+    </message>
+    <message>
+        <source>TESTO</source>
+        <translation>TEXT</translation>
+    </message>
+    <message>
+        <source>testo della firma (al massimo 36 caratteri; vuoto: nessuna firma)</source>
+        <translation>signature text (at most 36 characters; empty: no signature)</translation>
+    </message>
+    <message>
+        <source>NOME</source>
+        <translation>NAME</translation>
+    </message>
+    <message>
+        <source>carattere (predefinito Arial)</source>
+        <translation>font (default Arial)</translation>
+    </message>
+    <message>
+        <source>PX</source>
+        <translation>PX</translation>
+    </message>
+    <message>
+        <source>altezza del testo in pixel, da 24 a 200 (predefinito 24)</source>
+        <translation>text height in pixels, from 24 to 200 (default 24)</translation>
+    </message>
+    <message>
+        <source>#RRGGBB</source>
+        <translation>#RRGGBB</translation>
+    </message>
+    <message>
+        <source>colore del testo (predefinito #FFFFFF)</source>
+        <translation>text color (default #FFFFFF)</translation>
+    </message>
+    <message>
+        <source>corsivo</source>
+        <translation>italic</translation>
+    </message>
+    <message>
+        <source>sottolineato</source>
+        <translation>underlined</translation>
+    </message>
+    <message>
+        <source>GRADI</source>
+        <translation>DEGREES</translation>
+    </message>
+    <message>
+        <source>rotazione antioraria, da 0 a 360 (predefinito 0)</source>
+        <translation>counterclockwise rotation, from 0 to 360 (default 0)</translation>
+    </message>
+    <message>
+        <source>opacità, da 0 (trasparente) a 255 (predefinito 255)</source>
+        <translation>opacity, from 0 (transparent) to 255 (default 255)</translation>
+    </message>
+    <message>
+        <source>posizione orizzontale della firma (predefinito 0)</source>
+        <translation>horizontal position of the signature (default 0)</translation>
+    </message>
+    <message>
+        <source>posizione verticale della firma (predefinito 0)</source>
+        <translation>vertical position of the signature (default 0)</translation>
+    </message>
+    <message>
+        <source>PUNTO</source>
+        <translation>POINT</translation>
+    </message>
+    <message>
+        <source>firma ancorata a ogni immagine: nw n ne w c e sw s se</source>
+        <translation>signature anchored to each photo: nw n ne w c e sw s se</translation>
+    </message>
+    <message>
+        <source>PCT</source>
+        <translation>PCT</translation>
+    </message>
+    <message>
+        <source>con --anchor: distanza dal bordo, % del lato corto (predefinito 2)</source>
+        <translation>with --anchor: distance from the edge, % of the short side (default 2)</translation>
+    </message>
+    <message>
+        <source>con --anchor: altezza del testo, % del lato corto</source>
+        <translation>with --anchor: text height, % of the short side</translation>
+    </message>
+    <message>
+        <source>senza ombra</source>
+        <translation>no shadow</translation>
+    </message>
+    <message>
+        <source>cornice larga da 1 a 50 pixel (senza: nessuna cornice)</source>
+        <translation>frame from 1 to 50 pixels wide (without it: no frame)</translation>
+    </message>
+    <message>
+        <source>colore della cornice (predefinito #FFFFFF)</source>
+        <translation>frame color (default #FFFFFF)</translation>
+    </message>
+    <message>
+        <source>copia fedele: fuori dalla firma la foto resta quella originale, con la sua qualità</source>
+        <translation>faithful copy: outside the signature the photo stays the original, with its own quality</translation>
+    </message>
+    <message>
+        <source>qualità JPEG da 0 a 100 (predefinito 90)</source>
+        <translation>JPEG quality from 0 to 100 (default 90)</translation>
+    </message>
+    <message>
+        <source>senza EXIF, IPTC e XMP (il profilo colore resta)</source>
+        <translation>without EXIF, IPTC and XMP (the color profile stays)</translation>
+    </message>
+    <message>
+        <source>senza la posizione GPS della foto</source>
+        <translation>without the photo&apos;s GPS location</translation>
+    </message>
+    <message>
+        <source>scrive TESTO come copyright nei metadati</source>
+        <translation>write TEXT as the copyright in the metadata</translation>
+    </message>
+    <message>
+        <source>questo elenco</source>
+        <translation>this list</translation>
+    </message>
+    <message>
+        <source>la versione del programma</source>
+        <translation>the program&apos;s version</translation>
+    </message>
+    <message>
+        <source>Il nome &quot;%1&quot; non è UTF-8 valido: usarne un altro.</source>
+        <translation>The name &quot;%1&quot; is not valid UTF-8: use another one.</translation>
+    </message>
+    <message>
+        <source>Usare --sign-folder oppure --sign, non tutti e due.</source>
+        <translation>Use --sign-folder or --sign, not both.</translation>
+    </message>
+    <message>
+        <source>Usare una sola tra --sign-folder, --sign e --files-from.</source>
+        <translation>Use only one of --sign-folder, --sign and --files-from.</translation>
+    </message>
+    <message>
+        <source>--%1 vale solo con --sign-folder.</source>
+        <translation>--%1 only works with --sign-folder.</translation>
+    </message>
+    <message>
+        <source>Usare --out per un solo file oppure --out-dir per una cartella, non tutti e due.</source>
+        <translation>Use --out for a single file or --out-dir for a folder, not both.</translation>
+    </message>
+    <message>
+        <source>--out vale solo con --sign: le copie firmate di una cartella vanno nella sua sotto-cartella &quot;sign&quot; o in quella indicata con --out-dir.</source>
+        <translation>--out only works with --sign: the signed copies of a folder go into its &quot;sign&quot; subfolder or into the one given with --out-dir.</translation>
+    </message>
+    <message>
+        <source>Indicare la cartella dopo --sign-folder.</source>
+        <translation>Give the folder after --sign-folder.</translation>
+    </message>
+    <message>
+        <source>Con --files-from servono l&apos;elenco dei file e --out-dir con la cartella delle copie.</source>
+        <translation>--files-from needs the list of files and --out-dir with the folder for the copies.</translation>
+    </message>
+    <message>
+        <source>Indicare il file dopo --sign.</source>
+        <translation>Give the file after --sign.</translation>
+    </message>
+    <message>
+        <source>Per firmare più file con --sign serve --out-dir con la cartella delle copie.</source>
+        <translation>Signing several files with --sign needs --out-dir with the folder for the copies.</translation>
+    </message>
+    <message>
+        <source>Con --sign servono il file di partenza e --out con il file da scrivere.</source>
+        <translation>--sign needs the source file and --out with the file to write.</translation>
+    </message>
+    <message>
+        <source>Il file da scrivere coincide con il file di partenza &quot;%1&quot;.</source>
+        <translation>The file to write is the source file &quot;%1&quot; itself.</translation>
+    </message>
+    <message>
+        <source>Indicare --sign-folder CARTELLA oppure --sign FILE --out FILE.</source>
+        <translation>Give --sign-folder FOLDER or --sign FILE --out FILE.</translation>
+    </message>
+    <message>
+        <source>--margin e --size-pct valgono solo con --anchor.</source>
+        <translation>--margin and --size-pct only work with --anchor.</translation>
+    </message>
+    <message>
+        <source>Con --anchor la posizione e l&apos;altezza vengono da --anchor, --margin e --size-pct: togliere --x, --y e --size.</source>
+        <translation>With --anchor the position and the height come from --anchor, --margin and --size-pct: remove --x, --y and --size.</translation>
+    </message>
+    <message>
+        <source>--faithful tiene la qualità dell&apos;originale: togliere --quality.</source>
+        <translation>--faithful keeps the original&apos;s quality: remove --quality.</translation>
+    </message>
+    <message>
+        <source>Uso: stempra --sign-folder CARTELLA [opzioni]
+     stempra --sign FILE --out FILE [opzioni]
+     stempra --sign FILE... --out-dir CARTELLA [opzioni]
+     stempra --files-from ELENCO --out-dir CARTELLA [opzioni]
+
+Firma tutte le immagini &quot;*.jpg&quot; di CARTELLA nella sotto-cartella &quot;sign&quot;,
+oppure una sola immagine nel file indicato con --out, oppure le immagini
+indicate nella cartella --out-dir (un percorso relativo vi conserva le sue
+sotto-cartelle). Le copie sono scritte per intero o per niente.
+
+Opzioni:
+</source>
+        <translation>Usage: stempra --sign-folder FOLDER [options]
+       stempra --sign FILE --out FILE [options]
+       stempra --sign FILE... --out-dir FOLDER [options]
+       stempra --files-from LIST --out-dir FOLDER [options]
+
+Signs all the &quot;*.jpg&quot; pictures in FOLDER into the &quot;sign&quot; subfolder,
+or a single picture into the file given with --out, or the pictures
+given into the folder --out-dir (a relative path keeps its subfolders
+there). The copies are written whole or not at all.
+
+Options:
+</translation>
+    </message>
+    <message>
+        <source>
+Codici di uscita: 0 tutto scritto, 1 qualche immagine non firmata o
+con la firma che esce dall&apos;immagine, 2 opzione o valore non valido
+(nulla viene scritto), 130 o 143 interrotto da SIGINT o SIGTERM
+(le immagini in corso sono finite, nessun file a metà).
+</source>
+        <translation>
+Exit codes: 0 all written, 1 some pictures not signed or
+with the signature going beyond the picture, 2 invalid option or value
+(nothing is written), 130 or 143 stopped by SIGINT or SIGTERM
+(the pictures in progress are finished, no file is left half written).
+</translation>
+    </message>
+</context>
+<context>
     <name>FolderSigning</name>
     <message>
         <source>Seleziona la cartella in cui vuoi che le immagini siano firmate</source>
@@ -417,6 +844,299 @@ Please reinstall the program.</translation>
     </message>
 </context>
 <context>
+    <name>ManPage</name>
+    <message>
+        <source>.\&quot; -*- coding: UTF-8 -*-
+.TH STEMPRA 1 &quot;&quot; &quot;stempra %1&quot; &quot;Comandi utente&quot;
+.SH NOME
+stempra \- firma le fotografie JPEG con un testo
+.SH SINTASSI
+.B stempra
+.BI \-\-sign\-folder &quot; CARTELLA&quot;
+.RI [ opzioni ]
+.br
+.B stempra
+.BI \-\-sign &quot; FILE&quot;
+.BI \-\-out &quot; FILE&quot;
+.RI [ opzioni ]
+.br
+.B stempra
+.BI \-\-sign &quot; FILE&quot;\fR...\fP
+.BI \-\-out\-dir &quot; CARTELLA&quot;
+.RI [ opzioni ]
+.br
+.B stempra
+.BI \-\-files\-from &quot; ELENCO&quot;
+.BI \-\-out\-dir &quot; CARTELLA&quot;
+.RI [ opzioni ]
+.SH DESCRIZIONE
+.B stempra
+stampa un testo (la firma) su fotografie JPEG, con colore, carattere,
+rotazione, ombra, trasparenza e cornice a scelta. Senza opzioni apre la
+finestra; con le opzioni qui sotto lavora senza finestra, anche su un
+server senza schermo.
+.PP
+Con
+.B \-\-sign\-folder
+firma tutte le immagini \(lq*.jpg\(rq (in maiuscolo o minuscolo) di
+.I CARTELLA
+e ne scrive le copie con lo stesso nome nella sotto\-cartella
+\(lqsign\(rq, o nella cartella data con
+.BR \-\-out\-dir ;
+con
+.B \-\-recursive
+anche le sotto\-cartelle, riprodotte nella cartella delle copie. I file
+nascosti, la cartella delle copie e le cartelle già visitate attraverso un
+collegamento simbolico sono lasciati da parte.
+.PP
+Con
+.B \-\-sign
+e
+.B \-\-out
+firma una sola immagine. Con
+.B \-\-sign
+seguito da più file, o con
+.BR \-\-files\-from ,
+scrive le copie in
+.BR \-\-out\-dir :
+un percorso relativo vi conserva le sue sotto\-cartelle, un percorso
+assoluto vi lascia solo il nome del file.
+.PP
+Ogni copia è scritta per intero o per niente: prima in un file temporaneo,
+poi rinominata. Le fotografie di partenza non sono mai scritte; una copia
+che sarebbe un collegamento simbolico, un dispositivo o la stessa fotografia
+di partenza viene rifiutata e segnalata. Ogni voce chiamata come un&apos;immagine
+che non si può leggere (collegamento interrotto, FIFO, nome non UTF\-8) è
+segnalata per nome.
+.SH OPZIONI
+</source>
+        <translation>.\&quot; -*- coding: UTF-8 -*-
+.TH STEMPRA 1 &quot;&quot; &quot;stempra %1&quot; &quot;User Commands&quot;
+.SH NAME
+stempra \- sign JPEG photographs with a text
+.SH SYNOPSIS
+.B stempra
+.BI \-\-sign\-folder &quot; FOLDER&quot;
+.RI [ options ]
+.br
+.B stempra
+.BI \-\-sign &quot; FILE&quot;
+.BI \-\-out &quot; FILE&quot;
+.RI [ options ]
+.br
+.B stempra
+.BI \-\-sign &quot; FILE&quot;\fR...\fP
+.BI \-\-out\-dir &quot; FOLDER&quot;
+.RI [ options ]
+.br
+.B stempra
+.BI \-\-files\-from &quot; LIST&quot;
+.BI \-\-out\-dir &quot; FOLDER&quot;
+.RI [ options ]
+.SH DESCRIPTION
+.B stempra
+stamps a text (the signature) onto JPEG photographs, with the color, font,
+rotation, shadow, transparency and frame of your choice. Without options it
+opens the window; with the options below it works without a window, even on
+a server with no screen.
+.PP
+With
+.B \-\-sign\-folder
+it signs all the \(lq*.jpg\(rq pictures (in upper or lower case) in
+.I FOLDER
+and writes their copies, with the same names, into the subfolder
+\(lqsign\(rq, or into the folder given with
+.BR \-\-out\-dir ;
+with
+.B \-\-recursive
+the subfolders too, recreated in the folder for the copies. Hidden
+files, the folder for the copies and folders already visited through a
+symbolic link are left out.
+.PP
+With
+.B \-\-sign
+and
+.B \-\-out
+it signs a single picture. With
+.B \-\-sign
+followed by several files, or with
+.BR \-\-files\-from ,
+it writes the copies into
+.BR \-\-out\-dir :
+a relative path keeps its subfolders there, an absolute path leaves
+only the file name.
+.PP
+Each copy is written whole or not at all: first to a temporary file,
+then renamed. The source photographs are never written; a copy that
+would be a symbolic link, a device or the source photograph itself
+is refused and reported. Every entry named like a picture that
+cannot be read (broken link, FIFO, non\-UTF\-8 name) is reported
+by name.
+.SH OPTIONS
+</translation>
+    </message>
+    <message>
+        <source>.SH &quot;CODICI DI USCITA&quot;
+.TP
+.B 0
+tutte le immagini sono state firmate, con la firma intera (o la copia
+c&apos;era già, con
+.BR \-\-skip\-existing ).
+.TP
+.B 1
+qualche immagine non è stata firmata, oppure la firma esce da qualche
+immagine (la copia è scritta lo stesso); i nomi sono su standard error.
+.TP
+.B 2
+opzione o valore non valido, oppure un rapporto che cadrebbe su un file
+da leggere: nulla viene scritto.
+.TP
+.BR 130 &quot;, &quot; 143
+interrotto da SIGINT o SIGTERM: nessun nuovo file viene iniziato, quelli
+in corso sono finiti, il riepilogo viene stampato e non resta alcun file a
+metà. Un secondo segnale chiude subito il programma, togliendo i file
+temporanei.
+.SH RAPPORTO
+Con
+.B \-\-report
+ogni immagine di partenza dà una riga JSON, nell&apos;ordine dei file:
+.IP
+{&quot;path&quot;: &quot;...&quot;, &quot;output&quot;: &quot;...&quot;, &quot;status&quot;: &quot;signed&quot;, &quot;reason&quot;: &quot;&quot;, &quot;ms&quot;: 41}
+.PP
+.I status
+vale
+.B signed
+(firmata),
+.B skipped
+(la copia c&apos;era già, o il lavoro è stato interrotto prima),
+.B failed
+(non firmata,
+.I reason
+dice perché) o
+.B clipped
+(scritta, ma la firma esce dall&apos;immagine).
+.PP
+Il rapporto è scritto per intero alla fine, come le copie (con
+.B \-\-report \-
+va invece riga per riga su standard output). Un rapporto che cadrebbe su una
+fotografia di partenza, sull&apos;elenco di
+.BR \-\-files\-from ,
+su un collegamento simbolico o su un dispositivo viene rifiutato prima di
+scrivere qualsiasi cosa.
+.SH &quot;PIÙ MACCHINE&quot;
+Per una grande raccolta, GNU
+.BR parallel (1)
+distribuisce un elenco di file tra più macchine che vedono le fotografie
+allo stesso percorso (per esempio una cartella di rete). Ogni macchina firma
+la sua parte; ripetere il comando dopo un&apos;interruzione finisce il lavoro
+senza rifare le copie già scritte.
+.PP
+.nf
+cd /srv/foto
+find . \-type f \-iname \(aq*.jpg\(aq \-not \-path \(aq*/.*\(aq | sort |
+  parallel \-\-pipe \-N 200 \-\-sshloginfile macchine.txt \e
+    \(aqcd /srv/foto &amp;&amp; stempra \-\-files\-from \- \-\-out\-dir /srv/firmate \e
+       \-\-skip\-existing \-\-report /srv/rapporti/{#}.jsonl \-\-text &quot;Studio Rossi&quot;\(aq
+.fi
+.PP
+.I macchine.txt
+ha un accesso ssh per riga (\(lq:\(rq è la macchina stessa). Le copie sono
+identiche, byte per byte, a quelle di un solo
+.B \-\-sign\-folder /srv/foto \-\-recursive \-\-out\-dir /srv/firmate
+con le stesse opzioni.
+.SH ESEMPI
+.nf
+stempra \-\-sign\-folder ~/Foto/vacanze \-\-text &quot;Mario Rossi&quot; \-\-angle 30 \-\-anchor se
+stempra \-\-sign foto.jpg \-\-out foto\-firmata.jpg \-\-frame 20
+stempra \-\-sign *.jpg \-\-out\-dir firmate \-\-text &quot;Mario Rossi&quot;
+find . \-name \(aq*.jpg\(aq | stempra \-\-files\-from \- \-\-out\-dir /tmp/firmate
+.fi
+.SH &quot;VEDERE ANCHE&quot;
+.BR parallel (1),
+.BR find (1)
+</source>
+        <translation>.SH &quot;EXIT STATUS&quot;
+.TP
+.B 0
+all the pictures were signed, with the whole signature (or the copy
+was already there, with
+.BR \-\-skip\-existing ).
+.TP
+.B 1
+some pictures were not signed, or the signature goes beyond some
+pictures (the copy is written anyway); their names are on standard error.
+.TP
+.B 2
+invalid option or value, or a report that would land on a file
+to be read: nothing is written.
+.TP
+.BR 130 &quot;, &quot; 143
+stopped by SIGINT or SIGTERM: no new file is started, those
+in progress are finished, the summary is printed and no file is left
+half written. A second signal ends the program at once, removing the
+temporary files.
+.SH REPORT
+With
+.B \-\-report
+each source picture gives one JSON line, in the order of the files:
+.IP
+{&quot;path&quot;: &quot;...&quot;, &quot;output&quot;: &quot;...&quot;, &quot;status&quot;: &quot;signed&quot;, &quot;reason&quot;: &quot;&quot;, &quot;ms&quot;: 41}
+.PP
+.I status
+is
+.B signed
+(signed in full),
+.B skipped
+(the copy was already there, or the job was stopped before reaching it),
+.B failed
+(not signed;
+.I reason
+says why) or
+.B clipped
+(written, but the signature goes beyond the picture).
+.PP
+The report is written whole at the end, like the copies (with
+.B \-\-report \-
+it goes line by line to standard output instead). A report that would land on a
+source photograph, on the list of
+.BR \-\-files\-from ,
+on a symbolic link or on a device is refused before
+anything is written.
+.SH &quot;SEVERAL MACHINES&quot;
+For a large collection, GNU
+.BR parallel (1)
+shares out a list of files among several machines that see the photographs
+at the same path (for example a network folder). Each machine signs
+its share; running the command again after an interruption finishes the job
+without redoing the copies already written.
+.PP
+.nf
+cd /srv/photos
+find . \-type f \-iname \(aq*.jpg\(aq \-not \-path \(aq*/.*\(aq | sort |
+  parallel \-\-pipe \-N 200 \-\-sshloginfile machines.txt \e
+    \(aqcd /srv/photos &amp;&amp; stempra \-\-files\-from \- \-\-out\-dir /srv/signed \e
+       \-\-skip\-existing \-\-report /srv/reports/{#}.jsonl \-\-text &quot;Studio Rossi&quot;\(aq
+.fi
+.PP
+.I machines.txt
+has one ssh login per line (\(lq:\(rq is the machine itself). The copies are
+identical, byte for byte, to those of a single
+.B \-\-sign\-folder /srv/photos \-\-recursive \-\-out\-dir /srv/signed
+with the same options.
+.SH EXAMPLES
+.nf
+stempra \-\-sign\-folder ~/Pictures/holidays \-\-text &quot;Mario Rossi&quot; \-\-angle 30 \-\-anchor se
+stempra \-\-sign photo.jpg \-\-out photo\-signed.jpg \-\-frame 20
+stempra \-\-sign *.jpg \-\-out\-dir signed \-\-text &quot;Mario Rossi&quot;
+find . \-name \(aq*.jpg\(aq | stempra \-\-files\-from \- \-\-out\-dir /tmp/signed
+.fi
+.SH &quot;SEE ALSO&quot;
+.BR parallel (1),
+.BR find (1)
+</translation>
+    </message>
+</context>
+<context>
     <name>ProblemText</name>
     <message>
         <source>non c&apos;è nessuna immagine</source>
@@ -583,10 +1303,6 @@ Please reinstall the program.</translation>
         <translation>&quot;%1&quot; is a folder, not a picture.</translation>
     </message>
     <message>
-        <source>&quot;%1&quot; non è un file normale.</source>
-        <translation>&quot;%1&quot; is not a regular file.</translation>
-    </message>
-    <message>
         <source>Impossibile leggere il contenuto della cartella &quot;%1&quot;.</source>
         <translation>Cannot read the contents of the folder &quot;%1&quot;.</translation>
     </message>
@@ -669,6 +1385,22 @@ Please reinstall the program.</translation>
     <message>
         <source>Copia fedele non possibile per &quot;%1&quot;: %2; salvata con la codifica normale.</source>
         <translation>Faithful copy not possible for &quot;%1&quot;: %2; saved with normal encoding.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; non è un file normale (dispositivo, FIFO o socket): non viene letto.</source>
+        <translation>&quot;%1&quot; is not a regular file (device, FIFO or socket): it is not read.</translation>
+    </message>
+</context>
+<context>
+    <name>ProgressLine</name>
+    <message>
+        <source>Firmate %1 di %2 · %3 immagini/s · %4 alla fine</source>
+        <translation>Signed %1 of %2 · %3 pictures/s · %4 left</translation>
+    </message>
+    <message>
+        <source>it_IT</source>
+        <comment>locale of the numbers in the progress line</comment>
+        <translation>en_US</translation>
     </message>
 </context>
 <context>

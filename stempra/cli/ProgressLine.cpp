@@ -20,11 +20,14 @@ void ProgressLine::show(int done, int total)
         const qint64 seconds = qint64((total - done) / rate + 0.5);
         left = QStringLiteral("%1:%2").arg(seconds / 60).arg(seconds % 60, 2, 10, QLatin1Char('0'));
     }
+    // The rate's decimal mark follows the language of the line: the
+    // translation names the locale its numbers are written in.
+    const QLocale numbers(tr("it_IT", "locale of the numbers in the progress line"));
     m_err << QStringLiteral("\r\033[K")
           << tr("Firmate %1 di %2 · %3 immagini/s · %4 alla fine")
                  .arg(done)
                  .arg(total)
-                 .arg(QLocale(QLocale::Italian).toString(rate, 'f', 1), left)
+                 .arg(numbers.toString(rate, 'f', 1), left)
           << Qt::flush;
     m_shown = true;
 }
