@@ -117,12 +117,9 @@ Problem writeAt(int dir, const QByteArray &name, const QString &shown,
                 break;
         }
         if (fd < 0) {
-            const int error = errno;
-            return failed(error == ENOENT || error == ENOTDIR ? Code::SaveFolderMissing
-                          : error == EACCES || error == EPERM || error == EROFS
-                              ? Code::SaveDenied
-                          : error == ENOSPC || error == EDQUOT ? Code::SaveDiskFull
-                                                                : Code::SaveCannotCreate);
+            // A file that could not even be made is not a failed write.
+            const Code code = savingCode(errno);
+            return failed(code == Code::SaveWriteError ? Code::SaveCannotCreate : code);
         }
         named.live = true;
         named.slot = InFlightFiles::hold(fd);

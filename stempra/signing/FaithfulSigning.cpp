@@ -62,8 +62,6 @@ FaithfulJpegWriter::Result encodeBytes(const QByteArray &bytes, const QString &n
 
 Problem write(const QByteArray &bytes, const QString &target, const AtomicSave::Folder *folder)
 {
-    if (target.isEmpty())
-        return Problem(Problem::Code::SaveNoName);
     return folder ? AtomicSave::writeIn(*folder, QFileInfo(target).fileName(), target,
                                         {QByteArrayView(bytes)})
                   : AtomicSave::write(target, {QByteArrayView(bytes)});
