@@ -401,3 +401,84 @@ qint64 PhotoMetadata::insertionPoint(const char *data, qint64 size)
         return first.offset + 4 + first.payloadSize;
     return 2;
 }
+
+namespace {
+
+QString exifText(const Exiv2::ExifData &exif, const char *key)
+{
+    const auto i = exif.findKey(Exiv2::ExifKey(key));
+    if (i == exif.end())
+        return {};
+    // Cameras pad their strings with spaces and NULs.
+    return QString::fromStdString(i->toString()).remove(QChar(0)).trimmed();
+}
+
+QString xmpText(const Exiv2::XmpData &xmp, const char *key)
+{
+    const auto i = xmp.findKey(Exiv2::XmpKey(key));
+    if (i == xmp.end() || i->count() == 0)
+        return {};
+    // A language alternative or a list quotes its first (default) entry.
+    QString text = QString::fromStdString(i->toString(0));
+    if (text.startsWith(QLatin1String("lang=")))
+        text = text.section(QLatin1Char(' '), 1);
+    return text.trimmed();
+}
+
+QDateTime exifDate(const QString &text)
+{
+    // "YYYY:MM:DD HH:MM:SS"; XMP writes "YYYY-MM-DDTHH:MM:SS" with an
+    // optional zone, of which only the camera's clock time counts.
+    QDateTime taken = QDateTime::fromString(text.left(19), QStringLiteral("yyyy:MM:dd HH:mm:ss"));
+    if (!taken.isValid())
+        taken = QDateTime::fromString(text.left(19), Qt::ISODate);
+    if (!taken.isValid())
+        taken = QDateTime(QDate::fromString(text.left(10), Qt::ISODate), QTime(0, 0));
+    return taken;
+}
+
+} // namespace
+
+PhotoFields PhotoMetadata::fields() const
+{
+    PhotoFields fields;
+    setUpExiv2();
+    try {
+        const Exiv2::ExifData &exif = m_data->exif;
+        const Exiv2::XmpData &xmp = m_data->xmp;
+        auto first = [](std::initializer_list<QString> texts) {
+            for (const QString &text : texts)
+                if (!text.isEmpty())
+                    return text;
+            return QString();
+        };
+        for (const QString &date :
+             {exifText(exif, "Exif.Photo.DateTimeOriginal"), exifText(exif, "Exif.Photo.DateTimeDigitized"),
+              exifText(exif, "Exif.Image.DateTime"), xmpText(xmp, "Xmp.exif.DateTimeOriginal"),
+              xmpText(xmp, "Xmp.photoshop.DateCreated"), xmpText(xmp, "Xmp.xmp.CreateDate")}) {
+            if (!date.isEmpty() && (fields.taken = exifDate(date)).isValid())
+                break;
+        }
+        fields.artist = first({exifText(exif, "Exif.Image.Artist"), xmpText(xmp, "Xmp.dc.creator")});
+        fields.copyright =
+            first({exifText(exif, "Exif.Image.Copyright"), xmpText(xmp, "Xmp.dc.rights")});
+        fields.make = first({exifText(exif, "Exif.Image.Make"), xmpText(xmp, "Xmp.tiff.Make")});
+        fields.model = first({exifText(exif, "Exif.Image.Model"), xmpText(xmp, "Xmp.tiff.Model")});
+        QString lens = first({exifText(exif, "Exif.Photo.LensModel"), xmpText(xmp, "Xmp.aux.Lens"),
+                              xmpText(xmp, "Xmp.exifEX.LensModel")});
+        if (lens.isEmpty()) {
+            // Older cameras name the lens only in their maker note.
+            const auto i = Exiv2::lensName(exif);
+            if (i != exif.end())
+                lens = QString::fromStdString(i->print(&exif)).trimmed();
+        }
+        // exiv2 prints a lens it cannot name as a number or "Unknown".
+        bool number = false;
+        lens.toDouble(&number);
+        if (!number && !lens.startsWith(QLatin1String("Unknown")) && !lens.startsWith(QLatin1Char('(')))
+            fields.lens = lens;
+    } catch (...) {
+        // A field that cannot be read is one the photo does not give.
+    }
+    return fields;
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "photo/Orientation.h"
+#include "photo/PhotoFields.h"
 #include "photo/Problem.h"
 
 #include <QByteArray>
@@ -39,6 +40,10 @@ public:
 
     // The user's choice applied: stripped, GPS dropped, copyright added.
     PhotoMetadata chosen(const MetadataChoice &choice) const;
+
+    // The fields a signature or a copy's name may quote; read them before
+    // chosen() strips them.
+    PhotoFields fields() const;
 
     bool isEmpty() const;
     // MetadataDamaged, naming the file, when part of the metadata could not

@@ -73,6 +73,11 @@ public:
         // picture that cannot be copied so is written the normal way, with a
         // note saying why.
         bool faithful = false;
+        // Every copy made smaller (PictureSigning::Request::resize).
+        ResizeSpec resize;
+        // The copies' names: "{name}", "{n}", "{n:4}" and "{date}" filled in
+        // per picture, ".jpg" added; "" keeps the source's name.
+        QString namePattern;
     };
 
     explicit BatchSigner(QObject *parent = nullptr);

@@ -30,6 +30,9 @@ public:
     {
         bool recursive = false; // sub-folders too, mirrored under the output folder
         bool jpeg = false;      // "*.jpeg" as well as "*.jpg"
+        // The extensions taken, lower case without the dot; empty for "jpg"
+        // alone (with "jpeg" when jpeg is set).
+        QStringList formats;
     };
 
     // The pictures of folder (not hidden, names ending in ".jpg" in any
