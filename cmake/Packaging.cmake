@@ -3,6 +3,7 @@
 
 set(STEMPRA_APP_ID example.stempra.Stempra)
 set(STEMPRA_PACKAGING_DIR ${PROJECT_SOURCE_DIR}/packaging)
+target_compile_definitions(stempra PRIVATE STEMPRA_APP_ID="${STEMPRA_APP_ID}")
 # Independent of the umask of whoever builds the package.
 set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
@@ -60,6 +61,9 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Qt's own dialogs (file choosers, buttons) read their Italian and English
+# from here; dpkg-shlibdeps cannot see a file loaded at run time.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS qt6-translations-l10n)
 include(CPack)
 
 if(STEMPRA_BUILD_TESTS)
