@@ -14,6 +14,7 @@ packages=(
   clang libclang-rt-dev
   xvfb xauth imagemagick time parallel
   gstreamer1.0-plugins-base
+  dpkg-dev file lintian appstream desktop-file-utils
 )
 
 missing=()

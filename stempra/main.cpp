@@ -38,6 +38,8 @@ int main(int argc, char **argv)
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("stempra"));
+    // Lets the desktop match the window to its menu entry and icon.
+    QApplication::setDesktopFileName(QStringLiteral(STEMPRA_APP_ID));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/stempra.png")));
     QtDialogs dialogs;
     QtSoundPlayer sounds;
