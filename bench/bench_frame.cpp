@@ -42,6 +42,12 @@ public:
     QColor chooseColor(QWidget *, QColor[16]) override { return {}; }
     void message(QWidget *, Icon, const QString &) override {}
     bool ask(QWidget *, const QString &) override { return false; }
+    Answer askOrCancel(QWidget *, const QString &) override { return Answer::Cancel; }
+    bool messageWithAction(QWidget *, Icon, const QString &, const QString &) override
+    {
+        return false;
+    }
+    bool runDialog(QDialog *) override { return false; }
 };
 
 const QImage &photo()

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 
+class QDialog;
 class QWidget;
 
 // The modal questions the program asks the user. Windows reach them only
@@ -35,4 +36,21 @@ public:
     // A question titled "Stempra" with "Sì" and "No"; true for "Sì". Closing
     // the box answers "No".
     virtual bool ask(QWidget *owner, const QString &question) = 0;
+
+    enum class Answer
+    {
+        Yes,
+        No,
+        Cancel
+    };
+    // A question titled "Stempra" with "Sì", "No" and "Annulla". Closing the
+    // box answers "Annulla".
+    virtual Answer askOrCancel(QWidget *owner, const QString &question) = 0;
+    // As message(), with a second button named action beside OK; true when
+    // the user pressed it.
+    virtual bool messageWithAction(QWidget *owner, Icon icon, const QString &text,
+                                   const QString &action) = 0;
+    // Runs one of the program's own dialogs modally; true when the user
+    // accepts it.
+    virtual bool runDialog(QDialog *dialog) = 0;
 };

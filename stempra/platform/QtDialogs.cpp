@@ -1,6 +1,7 @@
 #include "platform/QtDialogs.h"
 
 #include <QColorDialog>
+#include <QDialog>
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QMessageBox>
@@ -79,4 +80,40 @@ bool QtDialogs::ask(QWidget *owner, const QString &question)
     box.setDefaultButton(QMessageBox::No);
     box.setEscapeButton(QMessageBox::No);
     return box.exec() == QMessageBox::Yes;
+}
+
+Dialogs::Answer QtDialogs::askOrCancel(QWidget *owner, const QString &question)
+{
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Stempra"), question,
+                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, owner);
+    box.button(QMessageBox::Yes)->setText(tr("&Sì"));
+    box.button(QMessageBox::No)->setText(tr("&No"));
+    box.button(QMessageBox::Cancel)->setText(tr("&Annulla"));
+    box.setDefaultButton(QMessageBox::Yes);
+    box.setEscapeButton(QMessageBox::Cancel);
+    switch (box.exec()) {
+    case QMessageBox::Yes:
+        return Answer::Yes;
+    case QMessageBox::No:
+        return Answer::No;
+    default:
+        return Answer::Cancel;
+    }
+}
+
+bool QtDialogs::messageWithAction(QWidget *owner, Icon icon, const QString &text,
+                                  const QString &action)
+{
+    QMessageBox box(icon == Icon::Error ? QMessageBox::Critical : QMessageBox::Information,
+                    QStringLiteral("Stempra"), text, QMessageBox::Ok, owner);
+    QPushButton *extra = box.addButton(action, QMessageBox::ActionRole);
+    box.setDefaultButton(QMessageBox::Ok);
+    box.setEscapeButton(QMessageBox::Ok);
+    box.exec();
+    return box.clickedButton() == extra;
+}
+
+bool QtDialogs::runDialog(QDialog *dialog)
+{
+    return dialog->exec() == QDialog::Accepted;
 }

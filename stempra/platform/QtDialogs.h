@@ -17,4 +17,8 @@ public:
     QColor chooseColor(QWidget *owner, QColor customColors[16]) override;
     void message(QWidget *owner, Icon icon, const QString &text) override;
     bool ask(QWidget *owner, const QString &question) override;
+    Answer askOrCancel(QWidget *owner, const QString &question) override;
+    bool messageWithAction(QWidget *owner, Icon icon, const QString &text,
+                           const QString &action) override;
+    bool runDialog(QDialog *dialog) override;
 };

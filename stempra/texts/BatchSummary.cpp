@@ -2,6 +2,8 @@
 
 #include "texts/ProblemText.h"
 
+#include <QDir>
+
 namespace {
 
 QString said(const Problem &problem)
@@ -65,6 +67,16 @@ QString BatchSummary::finalMessage(const BatchSigner &signer)
         list(cut, true);
     }
     return text;
+}
+
+QString BatchSummary::counts(const BatchSigner &signer)
+{
+    using Status = BatchSigner::Status;
+    return tr("Firmate: %1, saltate: %2, non riuscite: %3.\nCartella: %4")
+        .arg(signer.count(Status::Signed) + signer.count(Status::Clipped))
+        .arg(signer.count(Status::Skipped))
+        .arg(signer.count(Status::Failed))
+        .arg(QDir::toNativeSeparators(signer.outputFolder()));
 }
 
 QStringList BatchSummary::notes(const BatchSigner &signer)

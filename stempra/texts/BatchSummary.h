@@ -17,6 +17,9 @@ public:
     // The message for the end of the batch: the success text when every
     // picture was written with its whole signature, otherwise what failed.
     static QString finalMessage(const BatchSigner &signer);
+    // How many pictures were signed, skipped and failed, and where the copies
+    // are: the window's last lines.
+    static QString counts(const BatchSigner &signer);
     // Why pictures were written the normal way when faithful copies were
     // asked for, one line each, in file order.
     static QStringList notes(const BatchSigner &signer);

@@ -3,6 +3,7 @@
 #include "ui_AboutBox.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
 
 AboutBox::AboutBox(QWidget *mainWindow)
     : QWidget(mainWindow, Qt::Window | Qt::WindowStaysOnTopHint | Qt::MSWindowsFixedSizeDialogHint),
@@ -29,4 +30,13 @@ void AboutBox::closeEvent(QCloseEvent *event)
         m_mainWindow->setEnabled(true);
     }
     event->accept();
+}
+
+void AboutBox::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }

@@ -11,12 +11,14 @@
 #include <optional>
 
 class Dialogs;
+class DocumentOpener;
 class SoundPlayer;
+class QSettings;
 class QWidget;
 
-// The main window's "sign a whole folder" command: asks for the folder, runs
-// the batch with the window disabled and tells the user how it went. The
-// window drives its progress bar and preview from the signals.
+// The main window's "sign a whole folder" command: asks for the folder and the
+// choices for it, runs the batch with the window disabled and tells the user
+// how it went. The window drives its progress bar and preview from the signals.
 class FolderSigning : public QObject
 {
     Q_OBJECT
@@ -41,6 +43,24 @@ public:
     // Whether later runs write faithful copies (BatchSigner::Options::faithful).
     void setFaithful(bool on) { m_faithful = on; }
 
+    // What the window has open, for the next run: the picture's (upright,
+    // unframed) size and the placement it would give every picture with
+    // "Adatta la firma a ogni immagine" on. Pictures of another size are
+    // offered that placement when none is set.
+    void setOpenedPicture(const QSize &size, const Placement &fitted)
+    {
+        m_openedSize = size;
+        m_fitted = fitted;
+    }
+    // Where the choices are remembered; none keeps the defaults.
+    void setStore(QSettings *store) { m_store = store; }
+    // Opens the output folder when the user asks at the end; none hides the button.
+    void setFolderOpener(DocumentOpener *opener) { m_opener = opener; }
+
+    // A picture's size as it is seen (its Exif orientation applied), read
+    // from its header; invalid when it cannot be read that way.
+    static QSize uprightSize(const QString &path);
+
     bool isRunning() const { return m_signer.isRunning(); }
     // The user gave up the batch (closing the window): the files in flight
     // are finished, the rest left alone, and no final message is shown.
@@ -63,7 +83,14 @@ signals:
 
 private:
     void batchFinished();
+    // With no placement set: whether the folder holds pictures of another size.
+    bool mixedSizes(const QList<PictureListing::Item> &items) const;
     bool m_stopped = false;
+    bool m_defaultOutput = true;
+    QSettings *m_store = nullptr;
+    DocumentOpener *m_opener = nullptr;
+    QSize m_openedSize;
+    std::optional<Placement> m_fitted;
 
     Dialogs &m_dialogs;
     SoundPlayer &m_sounds;

@@ -266,6 +266,7 @@ void MainWindow::openSavePreview()
     }
     if (!m_savePreview) {
         m_savePreview = std::make_unique<SavePreviewDialog>(this, m_dialogs, m_sounds);
+        m_savePreview->setStore(m_store);
         connect(m_savePreview.get(), &SavePreviewDialog::faithfulFallback, this,
                 &MainWindow::setHint);
     }
@@ -833,6 +834,9 @@ void MainWindow::connectFolderSigning()
         m_folderSigning->setPlacement(m_fitSignature ? std::optional(placement()) : std::nullopt);
         m_folderSigning->setMetadataChoice(metadataChoice());
         m_folderSigning->setFaithful(m_ui->actionFaithfulCopy->isChecked());
+        m_folderSigning->setOpenedPicture(m_compositor.clean().size(), placement());
+        m_folderSigning->setStore(m_store);
+        m_folderSigning->setFolderOpener(m_documents);
         m_folderSigning->run(m_settings, m_ui->previewLabel->size(), m_progressError);
     };
     connect(m_ui->signFolderButton, &QPushButton::clicked, this, run);

@@ -2,6 +2,9 @@
 #include "ui_SavePreviewDialog.h"
 
 #include "signing/FaithfulSigning.h"
+#include "signing/SignatureStore.h"
+#include "windows/ResizeBox.h"
+#include "windows/ScreenFit.h"
 
 #include "photo/JpegWriter.h"
 #include "photo/PictureLoader.h"
@@ -13,9 +16,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QPixmap>
+#include <QSettings>
 #include <QStandardPaths>
 #include <QWindow>
+
+#include <algorithm>
 
 namespace {
 
@@ -67,6 +74,25 @@ SavePreviewDialog::SavePreviewDialog(QWidget *mainWindow, Dialogs *dialogs, Soun
         font.setPointSizeF(8.25);
         w->setFont(font);
     }
+
+    // "Ridimensiona" in the free corner left of the quality caption.
+    m_resizeLabel = new QLabel(tr("&Ridimensiona:"), this);
+    m_resizeLabel->setObjectName(QStringLiteral("resizeLabel"));
+    m_resizeLabel->setFont(m_ui->qualityLabel->font());
+    m_resizeLabel->setPalette(m_ui->qualityLabel->palette());
+    m_resizeLabel->setGeometry(3, 562, 80, 18);
+    m_resizeBox = new ResizeBox(this);
+    m_resizeBox->setObjectName(QStringLiteral("resizeBox"));
+    m_resizeBox->setGeometry(84, 560, 108, 22);
+    m_resizeLabel->setBuddy(m_resizeBox);
+    setTabOrder(m_resizeBox, m_ui->qualityScrollBar);
+    setTabOrder(m_ui->qualityScrollBar, m_ui->saveButton);
+    connect(m_resizeBox, &ResizeBox::specChanged, this, &SavePreviewDialog::resizeChanged);
+    m_ui->saveButton->setDefault(true);
+
+    for (QWidget *w : findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
+        m_designed.insert(w, w->geometry());
+    m_designedSize = size();
 
     m_ui->previewLabel->setAlignment(Qt::AlignCenter);
     m_defaultQuality = m_ui->qualityScrollBar->value();
@@ -131,6 +157,7 @@ void SavePreviewDialog::unload()
     }
     m_writer.reset();
     m_signedPicture = QImage();
+    m_resized = QImage();
     m_metadata = PhotoMetadata();
     setFaithfulMode(false);
     m_ui->previewLabel->clear();
@@ -143,15 +170,59 @@ void SavePreviewDialog::removeTempFile()
         QFile::remove(tempFilePath());
 }
 
-void SavePreviewDialog::openPicture(const QImage &signedPicture, const PhotoMetadata &metadata)
+void SavePreviewDialog::fitInto(QSize room)
+{
+    // The preview gives up what the screen lacks; the controls below it keep
+    // their size and move up (and left), so SALVA and the bar stay in reach.
+    const int minimumPreview = 120;
+    const QRect preview = m_designed.value(m_ui->previewLabel);
+    const int dw = std::clamp(m_designedSize.width() - room.width(), 0,
+                              preview.width() - minimumPreview);
+    const int dh = std::clamp(m_designedSize.height() - room.height(), 0,
+                              preview.height() - minimumPreview);
+    for (auto it = m_designed.cbegin(); it != m_designed.cend(); ++it) {
+        QRect r = it.value();
+        if (it.key() == m_ui->previewLabel) {
+            r.setSize(r.size() - QSize(dw, dh));
+        } else {
+            r.translate(0, -dh);
+            // Right of the caption moves with the right edge; the bar gives up width.
+            if (it.key() == m_ui->saveButton)
+                r.translate(-dw, 0);
+            else if (it.key() == m_ui->qualityScrollBar)
+                r.setWidth(r.width() - dw);
+        }
+        it.key()->setGeometry(r);
+    }
+    setFixedSize(m_designedSize - QSize(dw, dh));
+}
+
+void SavePreviewDialog::fitToScreen()
+{
+    fitInto(roomOnScreen(this));
+}
+
+void SavePreviewDialog::open(const QImage &signedPicture, const PhotoMetadata &metadata)
 {
     if (m_sounds)
         m_sounds->play(QStringLiteral("beep.wav"));
     if (!m_loaded)
         load();
+    // A fresh opening offers what was last saved with.
+    if (!isVisible() && m_store) {
+        const QSignalBlocker blocker(m_ui->qualityScrollBar);
+        m_ui->qualityScrollBar->setValue(
+            SignatureStore::readInt(*m_store, QualityKey, 0, 100, m_defaultQuality));
+        const QSignalBlocker resizeBlocker(m_resizeBox);
+        m_resize = ResizeSpec::parse(SignatureStore::readText(*m_store, ResizeKey, 32, QString()))
+                       .value_or(ResizeSpec());
+        m_resizeBox->setSpec(m_resize);
+    }
     m_signedPicture = signedPicture;
+    m_resized = QImage();
     m_metadata = metadata;
     setFaithfulMode(false);
+    fitToScreen();
     showIn(m_ui->previewLabel, m_signedPicture);
     if (m_mainWindow) {
         m_mainWindow->setEnabled(false);
@@ -166,14 +237,22 @@ void SavePreviewDialog::openPicture(const QImage &signedPicture, const PhotoMeta
     activateWindow();
 }
 
+void SavePreviewDialog::openPicture(const QImage &signedPicture, const PhotoMetadata &metadata)
+{
+    open(signedPicture, metadata);
+    // The size in kB belongs with the preview from the start.
+    qualityChanged(m_ui->qualityScrollBar->value());
+}
+
 void SavePreviewDialog::openFaithful(const QImage &signedPicture, const PhotoMetadata &metadata,
                                      const FaithfulSource &source)
 {
-    openPicture(signedPicture, metadata);
+    open(signedPicture, metadata);
     const FaithfulSigning::Saved r =
         FaithfulSigning::save(source.path, tempFilePath(), source.settings, source.choice);
     if (r.outcome.note) {
         emit faithfulFallback(ProblemText::fallback(r.outcome.note));
+        qualityChanged(m_ui->qualityScrollBar->value());
         return;
     }
     QString error = ProblemText::sentence(r.outcome.error);
@@ -192,6 +271,9 @@ void SavePreviewDialog::setFaithfulMode(bool on)
     if (!on)
         m_faithful.reset();
     m_ui->qualityScrollBar->setEnabled(!on);
+    // A faithful copy keeps the source's blocks, so its size too.
+    m_resizeBox->setEnabled(!on);
+    m_resizeLabel->setEnabled(!on);
     m_ui->qualityLabel->setText(on ? faithfulCaption()
                                    : qualityCaption(m_ui->qualityScrollBar->value()));
     if (!on)
@@ -227,9 +309,41 @@ void SavePreviewDialog::qualityChanged(int quality)
     m_previewFailing = false;
 }
 
+void SavePreviewDialog::resizeChanged(const ResizeSpec &spec)
+{
+    if (spec == m_resize)
+        return;
+    m_resize = spec;
+    m_resized = QImage();
+    if (!isFaithful())
+        qualityChanged(m_ui->qualityScrollBar->value());
+}
+
+const QImage &SavePreviewDialog::codedPicture()
+{
+    if (m_resize.isNone() || m_signedPicture.isNull())
+        return m_signedPicture;
+    const QSize size = m_resize.outputSize(m_signedPicture.size());
+    if (size == m_signedPicture.size())
+        return m_signedPicture;
+    if (m_resized.isNull())
+        m_resized = m_signedPicture.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    // Out of memory the copy keeps its size rather than failing.
+    return m_resized.isNull() ? m_signedPicture : m_resized;
+}
+
+void SavePreviewDialog::remember()
+{
+    if (!m_store)
+        return;
+    if (!isFaithful())
+        SignatureStore::write(*m_store, QualityKey, m_ui->qualityScrollBar->value());
+    SignatureStore::write(*m_store, ResizeKey, m_resize.text());
+}
+
 bool SavePreviewDialog::writePreview(int quality, QString *error)
 {
-    *error = ProblemText::sentence(m_writer->save(m_signedPicture, tempFilePath(), quality).error);
+    *error = ProblemText::sentence(m_writer->save(codedPicture(), tempFilePath(), quality).error);
     if (!error->isEmpty())
         return false;
     return showPreviewFile(error);
@@ -274,7 +388,7 @@ void SavePreviewDialog::save()
         // changed since, the copy is coded afresh as on screen.
         if (r.outcome.note) {
             const Outcome o =
-                m_writer->save(m_signedPicture, path, m_ui->qualityScrollBar->value(), m_metadata);
+                m_writer->save(codedPicture(), path, m_ui->qualityScrollBar->value(), m_metadata);
             error = ProblemText::sentence(o.error);
             warning = o.warning;
         } else {
@@ -283,7 +397,7 @@ void SavePreviewDialog::save()
         }
     } else {
         const Outcome o =
-            m_writer->save(m_signedPicture, path, m_ui->qualityScrollBar->value(), m_metadata);
+            m_writer->save(codedPicture(), path, m_ui->qualityScrollBar->value(), m_metadata);
         error = ProblemText::sentence(o.error);
         warning = o.warning;
     }
@@ -292,6 +406,7 @@ void SavePreviewDialog::save()
             m_dialogs->message(this, Dialogs::Icon::Error, error);
         return;
     }
+    remember();
     unload();
     QString done = tr("Immagine salvata con successo");
     if (warning)

@@ -1,17 +1,23 @@
 #pragma once
 
 #include "photo/PhotoMetadata.h"
+#include "render/ResizeSpec.h"
 #include "render/SignatureSettings.h"
 
 #include <QDialog>
 #include <QImage>
+#include <QHash>
 #include <QPointer>
+#include <QRect>
 
 #include <memory>
 #include <optional>
 
 class Dialogs;
 class JpegWriter;
+class QLabel;
+class QSettings;
+class ResizeBox;
 class SoundPlayer;
 
 namespace Ui {
@@ -30,6 +36,19 @@ public:
     SavePreviewDialog(QWidget *mainWindow, Dialogs *dialogs, SoundPlayer *sounds,
                       QWidget *parent = nullptr);
     ~SavePreviewDialog() override;
+
+    // The quality and size last saved with, kept under these keys (next to
+    // the signature) and offered again at the next opening.
+    static inline const QString QualityKey = QStringLiteral("salva_qualita");
+    static inline const QString ResizeKey = QStringLiteral("salva_ridimensiona");
+    // Where the choices are remembered; none keeps them for this session only.
+    void setStore(QSettings *store) { m_store = store; }
+
+    // "Ridimensiona" and its caption, built beside the quality bar.
+    ResizeBox *resizeBox() const { return m_resizeBox; }
+    QLabel *resizeLabel() const { return m_resizeLabel; }
+    // The copy is made this much smaller; invalid text keeps the last valid choice.
+    ResizeSpec resize() const { return m_resize; }
 
     // Opens the dialog on a copy of the signed picture, quality back at its
     // layout default; the saved file carries metadata.
@@ -52,6 +71,10 @@ public:
                       const FaithfulSource &source);
     bool isFaithful() const { return m_faithful.has_value(); }
 
+    // Lays the dialog out for room (logical pixels): as designed when it fits,
+    // otherwise with a smaller preview. Done at each opening for the screen.
+    void fitInto(QSize room);
+
     Ui::SavePreviewDialog *controls() const { return m_ui.get(); }
 
     // Where the preview encode is written; valid while the dialog is loaded.
@@ -72,7 +95,7 @@ signals:
     void faithfulFallback(const QString &message);
 
 public slots:
-    // Escape closes the dialog the same way as its close box.
+    // Escape closes the dialog the same way as its close box; Enter saves.
     void reject() override;
 
 protected:
@@ -89,6 +112,12 @@ private:
     void showFileSize();
     void setFaithfulMode(bool on);
     void save();
+    void open(const QImage &signedPicture, const PhotoMetadata &metadata);
+    void fitToScreen();
+    void resizeChanged(const ResizeSpec &spec);
+    // The picture as it is coded: the signed picture made smaller when asked.
+    const QImage &codedPicture();
+    void remember();
 
     std::unique_ptr<Ui::SavePreviewDialog> m_ui;
     QPointer<QWidget> m_mainWindow;
@@ -100,6 +129,15 @@ private:
     QImage m_signedPicture;
     PhotoMetadata m_metadata;
     std::optional<FaithfulSource> m_faithful;
+
+    QSettings *m_store = nullptr;
+    ResizeBox *m_resizeBox = nullptr;
+    QLabel *m_resizeLabel = nullptr;
+    ResizeSpec m_resize;
+    QImage m_resized; // codedPicture()'s cache; null when not made yet
+    // Every control's place as designed, for fitting smaller screens.
+    QHash<QWidget *, QRect> m_designed;
+    QSize m_designedSize;
 
     int m_defaultQuality = 0;
     QString m_defaultCaption;

@@ -3,12 +3,16 @@
 #include "platform/SoundPlayer.h"
 #include "render/DisplayShrink.h"
 #include "ui_ZoomViewer.h"
+#include "windows/ScreenFit.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPixmap>
+
+#include <QtMath>
 
 #include <algorithm>
 
@@ -85,6 +89,11 @@ void ZoomViewer::open(const QImage &picture)
     // earlier with another one.
     setPicture(picture);
     drawViewport();
+    // Larger than the screen, the viewer takes what there is; the view
+    // scrolls through the map as ever.
+    const QSize room = roomOnScreen(this);
+    if (room.isValid() && (width() > room.width() || height() > room.height()))
+        resize(size().boundedTo(room));
     // Shown modeless, so the main window waits disabled.
     if (m_mainWindow)
         m_mainWindow->setEnabled(false);
@@ -96,7 +105,12 @@ void ZoomViewer::open(const QImage &picture)
 void ZoomViewer::setPicture(const QImage &picture)
 {
     m_picture = picture;
-    m_ui->imageWidget->resize(picture.size());
+    // One picture pixel per device pixel: on a high-density screen the
+    // picture covers fewer of the window's (logical) pixels.
+    const qreal ratio = devicePixelRatioF();
+    m_ratio = ratio;
+    m_shown = QSize(qCeil(picture.width() / ratio), qCeil(picture.height() / ratio));
+    m_ui->imageWidget->resize(m_shown);
     m_ui->imageWidget->update();
 
     const QSize mapSize = m_ui->mapWidget->size();
@@ -106,7 +120,7 @@ void ZoomViewer::setPicture(const QImage &picture)
     // grows with the picture.
     m_mapPenWidth = picture.isNull() || mapSize.isEmpty()
                         ? float(m_drawWidth)
-                        : float(m_drawWidth) * float(picture.width()) / float(mapSize.width());
+                        : float(m_drawWidth) * float(m_shown.width()) / float(mapSize.width());
     m_ui->mapWidget->update();
 }
 
@@ -132,8 +146,8 @@ void ZoomViewer::placeMap()
 
 bool ZoomViewer::hasOutline() const
 {
-    return m_picture.width() > m_ui->mapWidget->width() ||
-           m_picture.height() > m_ui->mapWidget->height();
+    return m_shown.width() > m_ui->mapWidget->width() ||
+           m_shown.height() > m_ui->mapWidget->height();
 }
 
 void ZoomViewer::drawViewport()
@@ -147,9 +161,9 @@ void ZoomViewer::drawViewport()
     const double x2 = x1 + (viewW - m_mapPenWidth);
     const double y2 = y1 + (viewH - m_drawWidth - m_mapPenWidth);
 
-    // Picture pixels to map pixels.
-    const double sx = double(m_map.width()) / m_picture.width();
-    const double sy = double(m_map.height()) / m_picture.height();
+    // Shown pixels to map pixels.
+    const double sx = double(m_map.width()) / m_shown.width();
+    const double sy = double(m_map.height()) / m_shown.height();
     int left = qRound(x1 * sx);
     int top = qRound(y1 * sy);
     int right = qRound(x2 * sx);
@@ -186,8 +200,8 @@ QPointF ZoomViewer::toMapUnits(const QPointF &pixel) const
     const QSize mapSize = m_ui->mapWidget->size();
     if (mapSize.isEmpty())
         return pixel;
-    return {pixel.x() * m_picture.width() / mapSize.width(),
-            pixel.y() * m_picture.height() / mapSize.height()};
+    return {pixel.x() * m_shown.width() / mapSize.width(),
+            pixel.y() * m_shown.height() / mapSize.height()};
 }
 
 void ZoomViewer::mapPressed(const QPointF &at)
@@ -215,8 +229,8 @@ void ZoomViewer::mapMoved(const QPointF &at)
     const float y = float(at.y());
     const double viewW = m_ui->viewportWidget->width();
     const double viewH = m_ui->viewportWidget->height();
-    const double width = m_picture.width();
-    const double height = m_picture.height();
+    const double width = m_shown.width();
+    const double height = m_shown.height();
 
     // The picture moves against the mouse. Checking 0 first means a picture
     // narrower than the view ends up against the view's far edge.
@@ -288,7 +302,17 @@ void ZoomViewer::paintImage(const QRect &exposed)
     if (m_picture.isNull())
         p.fillRect(exposed, palette().color(QPalette::Base));
     else
-        p.drawImage(exposed.topLeft(), m_picture, exposed);
+        p.drawImage(QRectF(exposed), m_picture, QRectF(QPointF(exposed.topLeft()) * m_ratio,
+                                                       QSizeF(exposed.size()) * m_ratio));
+}
+
+void ZoomViewer::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 bool ZoomViewer::eventFilter(QObject *watched, QEvent *event)

@@ -53,6 +53,8 @@ public:
 protected:
     void resizeEvent(QResizeEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    // Escape closes the viewer as its close box does.
+    void keyPressEvent(QKeyEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -72,6 +74,9 @@ private:
     SoundPlayer *m_sounds;
 
     QImage m_picture;
+    // The picture's size in the window's pixels, and device pixels per one.
+    QSize m_shown;
+    qreal m_ratio = 1;
     QImage m_map;      // what mapWidget shows: clean map plus the outline
     QImage m_cleanMap; // the map without the outline
     // imageWidget's Left and Top; kept exact so that long drags do not drift.

@@ -5,7 +5,10 @@
 #include "platform/SoundPlayer.h"
 
 #include <QColor>
+#include <QDialog>
 #include <QQueue>
+
+#include <functional>
 #include <QStringList>
 
 // Records every cue instead of playing it.
@@ -85,6 +88,29 @@ public:
         return !askAnswers.isEmpty() && askAnswers.dequeue();
     }
 
+    Answer askOrCancel(QWidget *, const QString &question) override
+    {
+        threeWayQuestions << question;
+        return threeWayAnswers.isEmpty() ? Answer::Cancel : threeWayAnswers.dequeue();
+    }
+    // Recorded in messages too; actionTexts holds the extra button's name.
+    bool messageWithAction(QWidget *owner, Icon icon, const QString &text,
+                           const QString &action) override
+    {
+        message(owner, icon, text);
+        actionTexts << action;
+        return !actionAnswers.isEmpty() && actionAnswers.dequeue();
+    }
+    // The dialog is filled in by onDialog, if set, and accepted unless
+    // dialogAnswers says otherwise.
+    bool runDialog(QDialog *dialog) override
+    {
+        dialogNames << dialog->objectName();
+        if (onDialog)
+            onDialog(dialog);
+        return dialogAnswers.isEmpty() || dialogAnswers.dequeue();
+    }
+
     QQueue<QString> openAnswers;
     QString nextSelectedFilter;
     QQueue<QString> saveAnswers;
@@ -102,4 +128,9 @@ public:
     QStringList questions;
     // Empty: answers "No".
     QQueue<bool> askAnswers;
+    // Empty: answers "Annulla".
+    QQueue<Answer> threeWayAnswers;
+    QQueue<bool> actionAnswers, dialogAnswers;
+    QStringList threeWayQuestions, actionTexts, dialogNames;
+    std::function<void(QDialog *)> onDialog;
 };

@@ -7,6 +7,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QTest>
 #include <gtest/gtest.h>
 
 TEST(AboutBox, LayoutAndTexts)
@@ -111,4 +112,16 @@ TEST(AboutBox, ReleaseNotesAndThanksLineByLine)
         EXPECT_LT(metrics.horizontalAdvance(line), c.thanksText->viewport()->width())
             << line.toStdString();
     delete box;
+}
+
+TEST(AboutBox, EscapeClosesItAndBringsTheMainWindowBack)
+{
+    QMainWindow main;
+    main.show();
+    QPointer<AboutBox> box = new AboutBox(&main);
+    box->show();
+    QTest::keyClick(box, Qt::Key_Escape);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(box.isNull());
+    EXPECT_TRUE(main.isVisible());
 }

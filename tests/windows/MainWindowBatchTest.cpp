@@ -30,6 +30,8 @@ protected:
     void signFolder()
     {
         dialogs.folderAnswers.enqueue(folder.path());
+        // These pictures are not the size of the one open: the signature stays put.
+        dialogs.threeWayAnswers.enqueue(Dialogs::Answer::No);
         ui().actionSignFolder->trigger();
         disabledRightAfterStart = !form->isEnabled();
         barShownRightAfterStart = ui().progressStrip->isVisible();
@@ -64,9 +66,10 @@ TEST_F(MainWindowBatch, SignsTheFolderAndKeepsTheLastPictureSigned)
     EXPECT_EQ(form->progressBar()->get(KovalinHost::DispIdValue).toInt(), 1);
     ASSERT_EQ(dialogs.messages.size(), 1);
     EXPECT_EQ(dialogs.messages[0].icon, Dialogs::Icon::Information);
-    EXPECT_EQ(dialogs.messages[0].text,
-              QStringLiteral("Le immagini sono state copiate nella sotto-cartella chiamata "
-                             "'Sign'"));
+    EXPECT_TRUE(dialogs.messages[0].text.startsWith(
+        QStringLiteral("Le immagini sono state copiate nella sotto-cartella chiamata "
+                       "'Sign'")))
+        << dialogs.messages[0].text.toStdString();
 
     // The last file is now the current picture, signed with the same settings.
     EXPECT_EQ(form->cleanPicture(), last);
@@ -115,6 +118,7 @@ TEST_F(MainWindowBatch, ClosingDuringTheBatchAsksAndYesStopsAfterTheFilesInFligh
     for (int i = 0; i < 24; ++i)
         picture(1600, 1200, QStringLiteral("p%1.jpg").arg(i, 2, 10, QLatin1Char('0')));
     dialogs.folderAnswers.enqueue(folder.path());
+    dialogs.threeWayAnswers.enqueue(Dialogs::Answer::No);
     ui().actionSignFolder->trigger();
     const QString question = QStringLiteral("Interrompere la firma della cartella?");
 

@@ -146,6 +146,7 @@ TEST_F(MainWindowFixture, MetadataMenuIsRememberedAndReachesTheSavedFile)
     ASSERT_TRUE(writeFile(folder + "/broken.jpg", cameraPhoto(loopingExif())));
     dialogs.messages.clear();
     dialogs.folderAnswers.enqueue(folder);
+    dialogs.threeWayAnswers.enqueue(Dialogs::Answer::No);
     ui().actionSignFolder->trigger();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !dialogs.messages.isEmpty(); }, 20000));
     EXPECT_TRUE(dialogs.messages.last().text.contains("Metadati danneggiati in 1 foto"))

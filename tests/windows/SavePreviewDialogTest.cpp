@@ -1,6 +1,7 @@
 #include "StandIns.h"
 
 #include "windows/SavePreviewDialog.h"
+#include "windows/ResizeBox.h"
 #include "photo/JpegWriter.h"
 #include "ui_SavePreviewDialog.h"
 
@@ -11,6 +12,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRandomGenerator>
+#include <QSettings>
 #include <QScrollBar>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -171,7 +173,7 @@ TEST_F(SavePreviewDialogTest, LayoutFollowsTheDesign)
     EXPECT_LE(std::abs(dialog->width() - 562), 1);
     EXPECT_LE(std::abs(dialog->height() - 613), 1);
     EXPECT_EQ(caption()->text(), QStringLiteral("QUALITA' IMMAGINE: 90"));
-    EXPECT_EQ(dialog->controls()->saveButton->text(), QStringLiteral("SALVA"));
+    EXPECT_EQ(dialog->controls()->saveButton->text(), QStringLiteral("&SALVA"));
     EXPECT_EQ(slider()->minimum(), 0);
     EXPECT_EQ(slider()->maximum(), 100);
     EXPECT_EQ(slider()->singleStep(), 1);
@@ -179,7 +181,7 @@ TEST_F(SavePreviewDialogTest, LayoutFollowsTheDesign)
     EXPECT_EQ(slider()->value(), 90);
 }
 
-TEST_F(SavePreviewDialogTest, OpensOnTheUncompressedPictureAtNinetyWithMainWindowDisabled)
+TEST_F(SavePreviewDialogTest, OpensOnThePictureCodedAtNinetyWithMainWindowDisabled)
 {
     dialog->openPicture(picture);
 
@@ -192,7 +194,13 @@ TEST_F(SavePreviewDialogTest, OpensOnTheUncompressedPictureAtNinetyWithMainWindo
     EXPECT_EQ(dialog->size(), QSize(562, 613));
     EXPECT_EQ(slider()->value(), 90);
     EXPECT_EQ(caption()->text(), QStringLiteral("QUALITA' IMMAGINE: 90"));
-    EXPECT_LT(meanDifference(preview(), uncompressedPreview()), 0.5);
+    EXPECT_EQ(quantTables(dialog->tempFilePath()), referenceTables(90));
+    QString error;
+    EXPECT_EQ(preview().convertToFormat(QImage::Format_RGB32),
+              SavePreviewDialog::loadPreview(dialog->tempFilePath(),
+                                            dialog->controls()->previewLabel->size(), &error)
+                  .convertToFormat(QImage::Format_RGB32));
+    EXPECT_LT(meanDifference(preview(), uncompressedPreview()), 4.0);
 }
 
 TEST_F(SavePreviewDialogTest, DraggingShowsNumbersOnlyAndReleaseEncodesOnce)
@@ -295,7 +303,7 @@ TEST_F(SavePreviewDialogTest, SaveWritesExactPathAtSliderQualityThenClosesAndRep
     dialog->openPicture(picture);
     EXPECT_EQ(slider()->value(), 90);
     EXPECT_EQ(caption()->text(), QStringLiteral("QUALITA' IMMAGINE: 90"));
-    EXPECT_LT(meanDifference(preview(), uncompressedPreview()), 0.5);
+    EXPECT_EQ(quantTables(dialog->tempFilePath()), referenceTables(90));
 }
 
 TEST_F(SavePreviewDialogTest, FailedSaveReportsTheErrorAndKeepsTheDialogOpen)
@@ -427,4 +435,72 @@ TEST_F(SavePreviewDialogTest, PreviewFileIsPerUserAndGoesWhenTheDialogClosesOrIs
         EXPECT_FALSE(QFileInfo::exists(temp));
     }
     dialog = std::make_unique<SavePreviewDialog>(&mainWindow, &dialogs, &sounds);
+}
+
+TEST_F(SavePreviewDialogTest, FitsTheRoomGivenWithSaveAndTheBarInReach)
+{
+    // The room left by a 1920x1080 screen at scale 2 (960x540 less panels and
+    // frame), by a netbook, and by a large screen, where nothing changes.
+    const struct
+    {
+        QSize room;
+        bool asDesigned;
+    } cases[] = {{{940, 500}, false}, {{500, 420}, false}, {{1366, 700}, true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.room.width());
+        dialog->fitInto(c.room);
+        const QRect inside = dialog->rect();
+        if (c.asDesigned) {
+            EXPECT_EQ(dialog->size(), QSize(562, 613));
+            EXPECT_EQ(dialog->controls()->previewLabel->geometry(), QRect(3, 1, 555, 555));
+            EXPECT_EQ(dialog->controls()->saveButton->geometry(), QRect(463, 564, 92, 40));
+        } else {
+            EXPECT_LE(dialog->width(), c.room.width());
+            EXPECT_LE(dialog->height(), c.room.height());
+        }
+        const QRect preview = dialog->controls()->previewLabel->geometry();
+        for (QWidget *w : {static_cast<QWidget *>(dialog->controls()->saveButton),
+                           static_cast<QWidget *>(slider()), static_cast<QWidget *>(caption()),
+                           static_cast<QWidget *>(dialog->resizeBox())}) {
+            SCOPED_TRACE(w->objectName().toStdString());
+            EXPECT_TRUE(inside.contains(w->geometry()));
+            EXPECT_FALSE(preview.intersects(w->geometry()));
+        }
+    }
+}
+
+TEST_F(SavePreviewDialogTest, SizeShowsAtOnceEnterSavesAndTheChoicesAreRemembered)
+{
+    QSettings store(folder.filePath(QStringLiteral("stempra.ini")), QSettings::IniFormat);
+    dialog->setStore(&store);
+    dialog->openPicture(picture);
+    auto sizeText = [this] {
+        return QStringLiteral("%1 kB").arg((QFileInfo(dialog->tempFilePath()).size() + 512) / 1024);
+    };
+    ASSERT_TRUE(QFileInfo::exists(dialog->tempFilePath()));
+    EXPECT_EQ(quantTables(dialog->tempFilePath()), referenceTables(90));
+    EXPECT_EQ(dialog->controls()->fileSizeLabel->text(), sizeText());
+
+    slider()->setValue(40);
+    dialog->resizeBox()->setCurrentText(QStringLiteral("50%"));
+    // Half of 1600x1200, coded already for the preview.
+    EXPECT_EQ(QImage(dialog->tempFilePath()).size(), QSize(800, 600));
+    const QString target = folder.filePath(QStringLiteral("piccola.jpg"));
+    dialogs.saveAnswers << target;
+    slider()->setFocus();
+    QTest::keyClick(slider(), Qt::Key_Return);
+    ASSERT_TRUE(QFileInfo::exists(target));
+    EXPECT_EQ(QImage(target).size(), QSize(800, 600));
+    EXPECT_EQ(quantTables(target), referenceTables(40));
+    EXPECT_FALSE(dialog->isVisible());
+
+    // Another dialog, as after a restart, offers what was saved with.
+    SavePreviewDialog again(&mainWindow, &dialogs, &sounds);
+    again.setStore(&store);
+    again.openPicture(picture);
+    EXPECT_EQ(again.controls()->qualityScrollBar->value(), 40);
+    EXPECT_EQ(again.resizeBox()->currentText(), QStringLiteral("50%"));
+    EXPECT_EQ(QImage(again.tempFilePath()).size(), QSize(800, 600));
+    EXPECT_EQ(quantTables(again.tempFilePath()), referenceTables(40));
+    again.close();
 }

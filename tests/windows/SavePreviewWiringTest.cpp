@@ -52,10 +52,21 @@ TEST_F(MainWindowFixture, ButtonMenuAndF3OpenTheDialogOnTheSignedPicture)
         EXPECT_FALSE(form->isEnabled());
         EXPECT_EQ(dialog->controls()->qualityScrollBar->value(), 90);
         const QImage shown = dialog->controls()->previewLabel->pixmap().toImage();
-        const QImage expected = form->signedPicture().scaled(shown.size(), Qt::IgnoreAspectRatio,
-                                                             Qt::SmoothTransformation);
-        EXPECT_EQ(shown.convertToFormat(QImage::Format_RGB32),
-                  expected.convertToFormat(QImage::Format_RGB32));
+        const QImage expected = form->signedPicture()
+                                    .scaled(shown.size(), Qt::IgnoreAspectRatio,
+                                            Qt::SmoothTransformation)
+                                    .convertToFormat(QImage::Format_RGB32);
+        // The preview is the picture coded at 90: close to it, not equal.
+        const QImage got = shown.convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(got.size(), expected.size());
+        double total = 0;
+        for (int y = 0; y < got.height(); ++y)
+            for (int x = 0; x < got.width(); ++x) {
+                const QRgb a = got.pixel(x, y), b = expected.pixel(x, y);
+                total += std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) +
+                         std::abs(qBlue(a) - qBlue(b));
+            }
+        EXPECT_LT(total / (3.0 * got.width() * got.height()), 4.0);
         dialog->close();
         EXPECT_TRUE(form->isEnabled());
     }

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPointer>
+#include <QProcess>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -131,11 +132,14 @@ TEST_F(ZoomViewerTest, LoadingBuildsTheMapPlacesItAndDisablesTheMainWindow)
 TEST_F(ZoomViewerTest, OutlineMarksTheVisiblePartAndInvertingTwiceRemovesIt)
 {
     openShown(solid(MapW * 20, MapH * 20, Qt::darkGreen));
-    // Shown at design size: the view reaches the window's right edge.
-    ASSERT_EQ(view(), QSize(915 - 122, 660));
+    // The view reaches the window's right edge (the window as designed, or
+    // smaller on a small screen).
+    const QSize v = view();
+    ASSERT_EQ(v, QSize(viewer->width() - 122, viewer->height()));
     // Layout puts the picture at (1, 1): the outline starts at the corner.
-    EXPECT_EQ(outlineBounds(), QRect(QPoint(0, 0), QPoint(qRound((-1 + 793 - 20) / 20.0),
-                                                          qRound((-1 + 660 - 1 - 20) / 20.0))));
+    EXPECT_EQ(outlineBounds(),
+              QRect(QPoint(0, 0), QPoint(qRound((-1 + v.width() - 20) / 20.0),
+                                         qRound((-1 + v.height() - 1 - 20) / 20.0))));
     // The outline is inverted colour, not painted over.
     const QRgb under = viewer->cleanMap().pixel(0, 0);
     EXPECT_EQ(viewer->mapImage().pixel(0, 0), under ^ 0x00FFFFFFu);
@@ -325,3 +329,52 @@ TEST_F(ZoomViewerTest, ClosingPlaysTheCueAndGivesTheMainWindowBack)
 }
 
 } // namespace
+
+TEST_F(ZoomViewerTest, EscapeClosesTheViewerAndGivesTheMainWindowBack)
+{
+    openShown(halves(400, 300));
+    EXPECT_FALSE(mainWindow.isEnabled());
+    QTest::keyClick(viewer, Qt::Key_Escape);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(viewer.isNull());
+    EXPECT_TRUE(mainWindow.isEnabled());
+}
+
+// At scale 2 "1:1" is one picture pixel per device pixel. The scale is
+// fixed when the program starts, so the check runs in a second copy of
+// this test program started with QT_SCALE_FACTOR=2.
+TEST(ZoomViewerDevicePixels, OneToOneIsOnePicturePixelPerDevicePixel)
+{
+    if (!qEnvironmentVariableIsSet("STEMPRA_SCALED_CHILD")) {
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_SCALE_FACTOR"), QStringLiteral("2"));
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("STEMPRA_SCALED_CHILD"), QStringLiteral("1"));
+        child.setProcessEnvironment(env);
+        child.setProcessChannelMode(QProcess::MergedChannels);
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--gtest_filter=ZoomViewerDevicePixels.*")});
+        ASSERT_TRUE(child.waitForFinished(60000));
+        const QString out = QString::fromLocal8Bit(child.readAll());
+        EXPECT_EQ(child.exitCode(), 0) << out.toStdString();
+        EXPECT_TRUE(out.contains(QStringLiteral("[  PASSED  ] 1 test"))) << out.toStdString();
+        return;
+    }
+    ASSERT_EQ(qApp->devicePixelRatio(), 2.0);
+    QImage checks(64, 48, QImage::Format_RGB32);
+    for (int y = 0; y < checks.height(); ++y)
+        for (int x = 0; x < checks.width(); ++x)
+            checks.setPixel(x, y, (x + y) % 2 ? 0xffffffffu : 0xff000000u);
+    QWidget main;
+    QPointer<ZoomViewer> shown = new ZoomViewer(&main, nullptr, checks);
+    shown->open(checks);
+    const QImage grabbed = shown->controls()->imageWidget->grab().toImage();
+    EXPECT_EQ(grabbed.size(), checks.size());
+    int wrong = 0;
+    for (int y = 0; y < std::min(grabbed.height(), checks.height()); ++y)
+        for (int x = 0; x < std::min(grabbed.width(), checks.width()); ++x)
+            wrong += (grabbed.pixel(x, y) & 0xffffff) != (checks.pixel(x, y) & 0xffffff);
+    EXPECT_EQ(wrong, 0);
+    delete shown.data();
+}
