@@ -41,10 +41,11 @@ using Handle = std::unique_ptr<heif_image_handle, HandleFree>;
 using Image = std::unique_ptr<heif_image, ImageFree>;
 
 // libheif refuses on its own any side longer than this before allocating
-// for it; a side beyond the whole budget can never fit it.
+// for it: never beyond the whole budget, and a panorama's long side within
+// the budget passes where libheif's own 32768 would refuse it.
 int sideLimit(qint64 pixelBudget)
 {
-    return int(std::clamp<qint64>(pixelBudget, 1, INT_MAX));
+    return int(std::clamp<qint64>(pixelBudget, 1, 1 << 18));
 }
 
 struct Opened
