@@ -288,6 +288,10 @@ Picture decode(const QByteArray &bytes, const QString &name, qint64 pixelBudget)
     const int h = heif_image_get_height(decoded, heif_channel_interleaved);
     if (!plane || w <= 0 || h <= 0 || stride < w * (alpha ? 4 : 3))
         return {QImage(), Problem(Problem::Code::Damaged, name)};
+    // libheif hands out the coded picture's size, which need not be the one
+    // the container claimed and we checked.
+    if (qint64(w) * h > pixelBudget)
+        return {QImage(), tooLarge(name, w, h)};
     QImage out = PixelBuffer::rgb32(w, h);
     if (out.isNull())
         return {QImage(), Problem(Problem::Code::NoMemoryToLoad, name)};

@@ -85,6 +85,12 @@ TEST(HeifLoading, RefusedByNameWhenTooLargeOrDamaged)
          PictureLoader::DefaultPixelBudget,
          {Code::PictureTooLarge},
          {"40000", "50000"}},
+        // A container claiming less than its coded picture holds.
+        {"claims a small size",
+         withClaimedSize(good, 8, 8),
+         96 * 128 - 1,
+         {Code::PictureTooLarge},
+         {"128", "96"}},
         {"cut short",
          good.left(good.size() * 2 / 3),
          PictureLoader::DefaultPixelBudget,
