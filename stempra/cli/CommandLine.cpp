@@ -189,6 +189,7 @@ int CommandLine::sign(const Request &request, QTextStream &standardOut, QTextStr
     options.outputFolder = request.outDir;
     options.choice.recursive = request.recursive;
     options.choice.jpeg = request.jpeg;
+    options.choice.formats = request.formats;
     options.skipExisting = request.skipExisting;
     options.metadata = request.metadata;
     options.faithful = request.faithful;

@@ -116,6 +116,34 @@ QString parseError(const QStringList &arguments, const QString &fallback)
     return fallback;
 }
 
+// A list such as "jpg,heic,png"; an extension we cannot read is refused
+// rather than left to match nothing.
+bool readFormats(const QString &value, Request &r, QString *error)
+{
+    QStringList formats;
+    for (const QString &part : value.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        const QString format = PictureListing::normalFormat(part);
+        if (format.isEmpty())
+            continue;
+        if (!PictureListing::readableFormats().contains(format)) {
+            *error = CommandLineOptions::tr("Formato sconosciuto per --formats: \"%1\" (si "
+                                            "possono indicare: %2).")
+                         .arg(part.trimmed(), PictureListing::readableFormats().join(
+                                                  QStringLiteral(", ")));
+            return false;
+        }
+        formats << format;
+    }
+    if (formats.isEmpty()) {
+        *error = CommandLineOptions::tr("Indicare almeno un'estensione dopo --formats, per "
+                                        "esempio jpg,heic.");
+        return false;
+    }
+    formats.removeDuplicates();
+    r.formats = formats;
+    return true;
+}
+
 bool readSize(const QString &value, Request &r, QString *error)
 {
     int number = 0;
@@ -265,6 +293,11 @@ const QList<CommandLineOptions::Option> &CommandLineOptions::options()
          nullptr,
          QT_TR_NOOP("anche i file \"*.jpeg\""),
          [](const QString &, Request &r, QString *) { return r.jpeg = true; }},
+        {{QStringLiteral("formats")},
+         QT_TR_NOOP("ELENCO"),
+         QT_TR_NOOP("le estensioni dei file da firmare, separate da virgole, tra jpg, jpeg, heic, "
+                    "heif, hif, png, tif, tiff (predefinito: jpg)"),
+         readFormats},
         {{QStringLiteral("skip-existing")},
          nullptr,
          QT_TR_NOOP("lascia com'è una copia che esiste già (per riprendere un lavoro)"),
@@ -427,7 +460,7 @@ bool chooseJob(Request &r, QString *error)
     if (int(folder) + int(pictures) + int(list) > 1)
         return fail(
             CommandLineOptions::tr("Usare una sola tra --sign-folder, --sign e --files-from."));
-    for (const char *option : {"recursive", "jpeg"})
+    for (const char *option : {"recursive", "jpeg", "formats"})
         if (r.has(QLatin1String(option)) && !folder)
             return fail(CommandLineOptions::tr("--%1 vale solo con --sign-folder.")
                             .arg(QLatin1String(option)));

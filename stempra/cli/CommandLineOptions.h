@@ -40,6 +40,7 @@ public:
         QString filesFrom; // a list of pictures, "-" for standard input
         bool recursive = false;
         bool jpeg = false;
+        QStringList formats; // --formats: the extensions taken; empty for jpg
         bool skipExisting = false;
         QString report;
         int jobs = 0; // 0: one per core, within memory

@@ -1,5 +1,6 @@
 #include "photo/PictureHeader.h"
 
+#include "photo/HeifReader.h"
 #include "photo/JpegSegments.h"
 
 #include <QFile>
@@ -45,6 +46,8 @@ QSize PictureHeader::size(const QString &path)
     const qint64 got = std::min<qint64>(head.size(), 24);
     if (JpegSegments::isJpeg(start, head.size()))
         return jpegSize(file, head);
+    if (HeifReader::isHeif(head.constData(), head.size()))
+        return HeifReader::size(path);
     static const uchar png[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     if (got == 24 && std::equal(png, png + 8, start) &&
         std::equal(start + 12, start + 16, "IHDR")) {

@@ -4,7 +4,7 @@
 #include <QString>
 
 // A picture's size read from its header alone, so that memory can be set
-// aside before it is decoded. JPEG and PNG; an invalid size otherwise, or
+// aside before it is decoded. JPEG, PNG and HEIF; an invalid size otherwise, or
 // when the header cannot be read.
 namespace PictureHeader {
 QSize size(const QString &path);

@@ -1,6 +1,7 @@
 #include "photo/PictureLoader.h"
 
 #include "photo/BufferPolicy.h"
+#include "photo/HeifReader.h"
 
 #include "photo/JpegSegments.h"
 #include "photo/Orientation.h"
@@ -402,6 +403,12 @@ PictureLoader::Result decodeBytes(const QString &path, QByteArray &data, QImage 
     if (looksLikeJpeg(data))
         return decodeJpeg(path, data, std::move(reuse), pixelBudget);
     reuse = QImage();
+    if (HeifReader::isHeif(data.constData(), data.size())) {
+        // Upright already: the container's own turn is applied, and the
+        // EXIF orientation that phones add is not turned again.
+        HeifReader::Picture heif = HeifReader::decode(data, path, pixelBudget);
+        return {std::move(heif.image), std::move(heif.error), Orientation()};
+    }
     return decodeOther(path, data, pixelBudget);
 }
 

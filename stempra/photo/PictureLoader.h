@@ -7,8 +7,9 @@
 #include <QString>
 
 // Reads a picture file into the painting format (QImage::Format_RGB32).
-// JPEG goes through TurboJPEG straight into that format; anything else
-// through QImageReader. Pictures come out upright: a camera's orientation
+// JPEG goes through TurboJPEG straight into that format, HEIF through
+// libheif, anything else through QImageReader; the format is told by the
+// content, never by the name. Pictures come out upright: a camera's orientation
 // tag is applied before anyone sees them. Safe to use from several threads.
 class PictureLoader
 {

@@ -24,6 +24,7 @@ struct Problem
         Damaged,
         PictureTooLarge, // values: width, height
         NoMemoryToLoad,
+        HeifUnsupported, // a HEIF whose coding or features we cannot decode
 
         // Listing what to sign
         NameNotUtf8,

@@ -29,10 +29,27 @@ QString nameOf(const QByteArray &bytes)
     return decodable(bytes) ? QFile::decodeName(bytes) : PictureListing::undecodable(bytes);
 }
 
-bool endsWithNoCase(const QByteArray &name, const char *suffix)
+bool endsWithNoCase(const QByteArray &name, const QByteArray &suffix)
 {
-    const QByteArray s(suffix);
-    return name.size() > s.size() && name.right(s.size()).toLower() == s;
+    return name.size() > suffix.size() && name.right(suffix.size()).toLower() == suffix;
+}
+
+// The endings a folder's pictures are taken by, as ".ext" in lower case.
+QList<QByteArray> suffixesFor(const PictureListing::Choice &choice)
+{
+    QStringList formats;
+    for (const QString &f : choice.formats)
+        if (const QString clean = PictureListing::normalFormat(f); !clean.isEmpty())
+            formats << clean;
+    if (formats.isEmpty())
+        formats << QStringLiteral("jpg");
+    if (choice.jpeg)
+        formats << QStringLiteral("jpeg");
+    formats.removeDuplicates();
+    QList<QByteArray> suffixes;
+    for (const QString &f : formats)
+        suffixes << '.' + QFile::encodeName(f);
+    return suffixes;
 }
 
 using Code = Problem::Code;
@@ -74,6 +91,7 @@ bool lessNoCase(const QString &a, const QString &b)
 struct Walk
 {
     PictureListing::Choice choice;
+    QList<QByteArray> suffixes;
     QString outputFolder;         // as given, for the copies' names
     QString absoluteOutputFolder; // clean, to compare
     Identity outputIdentity{0, 0};
@@ -141,7 +159,8 @@ void Walk::folder(const QByteArray &path, const QString &shown, const QString &r
                                  lstat(full.constData(), &link) == 0 && S_ISLNK(link.st_mode)};
             continue;
         }
-        if (endsWithNoCase(name, ".jpg") || (choice.jpeg && endsWithNoCase(name, ".jpeg")))
+        if (std::any_of(suffixes.begin(), suffixes.end(),
+                        [&name](const QByteArray &s) { return endsWithNoCase(name, s); }))
             files << Entry{name, nameOf(name)};
     }
     closedir(dir);
@@ -185,6 +204,25 @@ void Walk::folder(const QByteArray &path, const QString &shown, const QString &r
 QString PictureListing::joined(const QString &folder, const QString &name)
 {
     return folder.endsWith(QLatin1Char('/')) ? folder + name : folder + QLatin1Char('/') + name;
+}
+
+const QStringList &PictureListing::readableFormats()
+{
+    static const QStringList formats{
+        QStringLiteral("jpg"),  QStringLiteral("jpeg"), QStringLiteral("heic"),
+        QStringLiteral("heif"), QStringLiteral("hif"),  QStringLiteral("png"),
+        QStringLiteral("tif"),  QStringLiteral("tiff")};
+    return formats;
+}
+
+QString PictureListing::normalFormat(const QString &format)
+{
+    QString f = format.trimmed().toLower();
+    if (f.startsWith(QStringLiteral("*.")))
+        f.remove(0, 2);
+    else if (f.startsWith(QLatin1Char('.')))
+        f.remove(0, 1);
+    return f;
 }
 
 QString PictureListing::undecodable(const QByteArray &bytes)
@@ -232,6 +270,7 @@ bool PictureListing::listFolder(const QString &folder, const QString &outputFold
     }
     Walk walk;
     walk.choice = choice;
+    walk.suffixes = suffixesFor(choice);
     walk.outputFolder = outputFolder;
     walk.absoluteOutputFolder = QDir::cleanPath(QDir(outputFolder).absolutePath());
     struct stat out;

@@ -35,8 +35,14 @@ public:
         QStringList formats;
     };
 
-    // The pictures of folder (not hidden, names ending in ".jpg" in any
-    // case), sorted by name regardless of case; with recursive, each
+    // The extensions whose pictures can be signed, for a choice of formats.
+    static const QStringList &readableFormats();
+    // An extension as the choice holds it: "*.HEIC", ".heic" and " heic "
+    // all give "heic".
+    static QString normalFormat(const QString &format);
+
+    // The pictures of folder (not hidden, names ending in one of the
+    // choice's extensions in any case), sorted by name regardless of case; with recursive, each
     // sub-folder's follow, never the output folder nor a folder already
     // visited through a link. Every entry named like a picture that is not a
     // readable file is listed with its problem. False with the reason when

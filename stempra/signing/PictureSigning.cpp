@@ -1,6 +1,7 @@
 #include "signing/PictureSigning.h"
 
 #include "photo/BufferPolicy.h"
+#include "photo/HeifReader.h"
 #include "photo/JpegWriter.h"
 #include "photo/PictureLoader.h"
 #include "render/Compositor.h"
@@ -8,6 +9,7 @@
 #include "render/PictureFrame.h"
 #include "signing/FaithfulSigning.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 namespace PictureSigning {
@@ -65,6 +67,21 @@ bool signFaithfully(const QString &source, const QString &output, const AtomicSa
     if (clean && request.keepClean)
         *clean = PictureLoader::decode(buffers.source, source).image;
     return true;
+}
+
+// A JPEG's metadata is read from its head. A HEIF's comes laid out as such a
+// head, so that it reaches the copy the same way; other sources carry only
+// the colour profile their decoder found.
+PhotoMetadata sourceMetadata(const QString &source, const QColorSpace &colours)
+{
+    QFile file(source);
+    const QByteArray start = file.open(QIODevice::ReadOnly) ? file.read(64) : QByteArray();
+    if (HeifReader::isHeif(start.constData(), start.size())) {
+        const QByteArray head = HeifReader::metadataAsJpegHead(source);
+        if (!head.isEmpty())
+            return PhotoMetadata::fromBytes(head.constData(), head.size(), source, colours);
+    }
+    return PhotoMetadata::read(source, colours);
 }
 
 } // namespace
@@ -137,7 +154,7 @@ Result sign(const QString &source, const QString &output, const AtomicSave::Fold
     if (preview)
         *preview = fittedPreview(*target, request.previewSize);
     // Only the file's head is read again, from the cache the load just filled.
-    const PhotoMetadata metadata = PhotoMetadata::read(source, colours).chosen(request.metadata);
+    const PhotoMetadata metadata = sourceMetadata(source, colours).chosen(request.metadata);
     const JpegWriter writer;
     const Outcome saved = folder ? writer.saveIn(*folder, QFileInfo(output).fileName(), output,
                                                  *target, request.quality, metadata)

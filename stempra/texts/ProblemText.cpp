@@ -97,8 +97,13 @@ QString ProblemText::sentence(const Problem &p)
     case Code::Damaged:
         return tr("L'immagine \"%1\" è danneggiata e non può essere letta.").arg(file);
     case Code::PictureTooLarge:
+        if (p.values.size() < 2)
+            return tr("L'immagine \"%1\" è troppo grande.").arg(file);
         return tr("L'immagine \"%1\" è troppo grande (%2 × %3 pixel).")
             .arg(file, value(0), value(1));
+    case Code::HeifUnsupported:
+        return tr("L'immagine HEIF \"%1\" usa una codifica che il programma non sa leggere.")
+            .arg(file);
     case Code::NoMemoryToLoad:
         return tr("Memoria insufficiente per caricare l'immagine \"%1\".").arg(file);
     case Code::NameNotUtf8:
