@@ -278,8 +278,9 @@ TEST(BatchFolderSigning, AMixedFolderWithoutAdattaAsksAndSiFitsLikeAdatta)
         w.dialogs.threeWayAnswers.enqueue(c.answer);
         w.run(dir.path());
         EXPECT_EQ(w.dialogs.threeWayQuestions.size(), c.questions);
-        if (c.questions)
+        if (c.questions) {
             EXPECT_TRUE(w.dialogs.threeWayQuestions[0].contains("dimensioni diverse"));
+        }
         const QByteArray copy = bytesOf(dir.filePath("sign/b.jpg"));
         if (QByteArray(c.outcome) == "nothing") {
             EXPECT_FALSE(QFileInfo::exists(dir.filePath("sign")));
