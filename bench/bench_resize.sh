@@ -42,7 +42,7 @@ while [ $i -le $COUNT ]; do
 done
 rm -f "$WORK/base.ppm"
 
-SIGN="--text Stempra-bench --anchor se --size-pct 4 --color #FF2020"
+SIGN="--text Stempra-bench --anchor se --size-pct 4 --color '#FF2020'"
 
 # Wall seconds of one shell command, from a monotonic clock.
 timed() {
