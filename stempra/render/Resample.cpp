@@ -10,6 +10,10 @@
 #include <numbers>
 #include <vector>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 constexpr int Lobes = 3;
@@ -68,6 +72,24 @@ Taps tapsFor(int in, int out)
 // One input row filtered across into out (4 floats a pixel: B, G, R, unused).
 void filterRow(const QRgb *in, const Taps &t, int outWidth, float *out)
 {
+#ifdef __SSE2__
+    // A pixel's four bytes as four lanes: one multiply-add per tap.
+    const int n = t.count;
+    const __m128i zero = _mm_setzero_si128();
+    for (int o = 0; o < outWidth; ++o) {
+        const QRgb *px = in + t.first[size_t(o)];
+        const float *w = &t.weights[size_t(o) * size_t(n)];
+        __m128 sum = _mm_setzero_ps();
+        for (int k = 0; k < n; ++k) {
+            const __m128i bytes = _mm_cvtsi32_si128(int(px[k]));
+            const __m128i words = _mm_unpacklo_epi8(bytes, zero);
+            const __m128 lanes = _mm_cvtepi32_ps(_mm_unpacklo_epi16(words, zero));
+            sum = _mm_add_ps(sum, _mm_mul_ps(lanes, _mm_set1_ps(w[k])));
+        }
+        _mm_storeu_ps(out, sum);
+        out += 4;
+    }
+#else
     const int n = t.count;
     for (int o = 0; o < outWidth; ++o) {
         const auto *px = reinterpret_cast<const uchar *>(in + t.first[size_t(o)]);
@@ -85,6 +107,7 @@ void filterRow(const QRgb *in, const Taps &t, int outWidth, float *out)
         out[3] = a;
         out += 4;
     }
+#endif
 }
 
 inline uchar toByte(float v)
@@ -144,7 +167,22 @@ bool lanczosShrink(const QImage &source, const QSize &size, QImage &target)
             }
             auto *out = reinterpret_cast<QRgb *>(target.scanLine(y));
             const float *s = sum.data();
-            for (int x = 0; x < outW; ++x, s += 4)
+            int x = 0;
+#ifdef __SSE2__
+            // Rounded, saturated to bytes, alpha set: four pixels at a time.
+            const __m128i opaque = _mm_set1_epi32(int(0xff000000u));
+            for (; x + 4 <= outW; x += 4, s += 16) {
+                const __m128i a = _mm_cvtps_epi32(_mm_loadu_ps(s));
+                const __m128i b = _mm_cvtps_epi32(_mm_loadu_ps(s + 4));
+                const __m128i c = _mm_cvtps_epi32(_mm_loadu_ps(s + 8));
+                const __m128i d = _mm_cvtps_epi32(_mm_loadu_ps(s + 12));
+                const __m128i packed =
+                    _mm_packus_epi16(_mm_packs_epi32(a, b), _mm_packs_epi32(c, d));
+                _mm_storeu_si128(reinterpret_cast<__m128i *>(out + x),
+                                 _mm_or_si128(packed, opaque));
+            }
+#endif
+            for (; x < outW; ++x, s += 4)
                 out[x] = qRgb(toByte(s[2]), toByte(s[1]), toByte(s[0]));
         }
     } catch (const std::bad_alloc &) {
