@@ -193,6 +193,8 @@ int CommandLine::sign(const Request &request, QTextStream &standardOut, QTextStr
     options.skipExisting = request.skipExisting;
     options.metadata = request.metadata;
     options.faithful = request.faithful;
+    options.resize = request.resize;
+    options.namePattern = request.namePattern;
 
     const bool reportToFile = !request.report.isEmpty() && request.report != QStringLiteral("-");
     if (reportToFile) {
@@ -272,7 +274,8 @@ int CommandLine::sign(const Request &request, QTextStream &standardOut, QTextStr
                                                            : signer.start(items, options);
     if (problem) {
         err << ProblemText::sentence(problem) << Qt::endl;
-        return SomeFailed;
+        // Two copies by one name: the names asked for, not a file, are at fault.
+        return problem.code == Problem::Code::SameCopyName ? BadUsage : SomeFailed;
     }
 
     QObject::connect(&stopSignals, &StopSignals::stopRequested, &signer, &BatchSigner::requestStop);

@@ -1,6 +1,7 @@
 #include "cli/CommandLineOptions.h"
 
 #include "render/SignatureLimits.h"
+#include "signing/CopyName.h"
 #include "signing/PictureListing.h"
 #include "signing/SignatureStore.h"
 
@@ -209,6 +210,44 @@ bool readFrame(const QString &value, Request &r, QString *error)
     return true;
 }
 
+bool readResize(const QString &value, Request &r, QString *error)
+{
+    const std::optional<ResizeSpec> spec = ResizeSpec::parse(value);
+    if (!spec) {
+        *error = CommandLineOptions::tr("--resize vuole il lato lungo in pixel (2048), un "
+                                        "riquadro (1080x1080) o una percentuale fino a 100 "
+                                        "(50%), non \"%1\".")
+                     .arg(value);
+        return false;
+    }
+    r.resize = *spec;
+    return true;
+}
+
+bool readNamePattern(const QString &value, Request &r, QString *error)
+{
+    switch (CopyName::check(value)) {
+    case CopyName::Check::Valid:
+        break;
+    case CopyName::Check::HasSlash:
+        *error = CommandLineOptions::tr("--name dà il nome delle copie, non un percorso: "
+                                        "togliere \"/\" da \"%1\".")
+                     .arg(value);
+        return false;
+    case CopyName::Check::UnknownField:
+        *error = CommandLineOptions::tr("--name conosce solo {name}, {n}, {n:4} e {date}: "
+                                        "\"%1\" non va.")
+                     .arg(value);
+        return false;
+    }
+    if (value.trimmed().isEmpty()) {
+        *error = CommandLineOptions::tr("--name vuole un modello per i nomi delle copie.");
+        return false;
+    }
+    r.namePattern = value;
+    return true;
+}
+
 // A reader for an option whose value is a whole number from low to high.
 auto intInto(const char *option, int low, int high, int Request::*field)
 {
@@ -396,6 +435,16 @@ const QList<CommandLineOptions::Option> &CommandLineOptions::options()
          QT_TR_NOOP("N"),
          QT_TR_NOOP("qualità JPEG da 0 a 100 (predefinito 90)"),
          intInto("--quality", 0, 100, &Request::quality)},
+        {{QStringLiteral("resize")},
+         QT_TR_NOOP("MISURA"),
+         QT_TR_NOOP("copie più piccole: N (lato lungo in pixel), LxA (dentro il riquadro) o "
+                    "P% (mai ingrandite)"),
+         readResize},
+        {{QStringLiteral("name")},
+         QT_TR_NOOP("MODELLO"),
+         QT_TR_NOOP("nomi delle copie: {name} (nome dell'originale), {n} (numero; {n:4} a "
+                    "quattro cifre), {date} (data dello scatto); \".jpg\" è aggiunto"),
+         readNamePattern},
         {{QStringLiteral("strip-metadata")},
          nullptr,
          QT_TR_NOOP("senza EXIF, IPTC e XMP (il profilo colore resta)"),
@@ -497,6 +546,9 @@ bool chooseJob(Request &r, QString *error)
             return fail(
                 CommandLineOptions::tr("Per firmare più file con --sign serve --out-dir con la "
                                        "cartella delle copie."));
+        if (r.has(QStringLiteral("name")))
+            return fail(CommandLineOptions::tr("Con --out il nome della copia è quello indicato: "
+                                               "--name vale per più copie."));
         if (!r.has(QStringLiteral("out")) || r.output.isEmpty())
             return fail(
                 CommandLineOptions::tr("Con --sign servono il file di partenza e --out con il "
@@ -590,6 +642,13 @@ bool CommandLineOptions::parse(const QStringList &arguments, Request *request, Q
     // An explicit quality asks for a re-encoded copy, not the stored faithful one.
     if (saved && r.has(QStringLiteral("quality")) && !r.has(QStringLiteral("faithful")))
         r.faithful = false;
+    // So does a smaller copy.
+    if (saved && r.has(QStringLiteral("resize")) && !r.has(QStringLiteral("faithful")))
+        r.faithful = false;
+    if (r.faithful && r.has(QStringLiteral("resize"))) {
+        *error = tr("--faithful tiene la foto com'è: non si usa con --resize.");
+        return false;
+    }
     if (r.faithful && r.has(QStringLiteral("quality"))) {
         *error = tr("--faithful tiene la qualità dell'originale: togliere --quality.");
         return false;

@@ -2,6 +2,7 @@
 
 #include "photo/PhotoMetadata.h"
 #include "render/Placement.h"
+#include "render/ResizeSpec.h"
 #include "render/SignatureSettings.h"
 
 #include <QCoreApplication>
@@ -56,6 +57,10 @@ public:
         double sizePct = 0.0; // 0: the text keeps its height in pixels
         std::optional<Placement> placement;
         MetadataChoice metadata;
+        // --resize: every copy made smaller.
+        ResizeSpec resize;
+        // --name: the copies' names (CopyName); "" keeps the sources' names.
+        QString namePattern;
 
         // Long names (no dashes) of the options present, for checks between
         // options.

@@ -17,6 +17,7 @@
 #include <QTransform>
 
 #include <cstring>
+#include <functional>
 #include <mutex>
 #include <string_view>
 #include <turbojpeg.h>
@@ -152,7 +153,7 @@ PictureLoader::Result uprightResult(const QString &path, QImage stored, Orientat
 }
 
 PictureLoader::Result decodeJpeg(const QString &path, const QByteArray &data, QImage &&reuse,
-                                 qint64 pixelBudget)
+                                 qint64 pixelBudget, tjscalingfactor scale = {1, 1})
 {
     // The header reader also makes the second pass; the strict one stops at
     // the first warning, a flag TurboJPEG keeps in the handle.
@@ -180,6 +181,8 @@ PictureLoader::Result decodeJpeg(const QString &path, const QByteArray &data, QI
     if (const qint64 least = JpegSegments::leastScanBytes(bytes, data.size());
         least > 0 && JpegSegments::scanBytes(bytes, data.size()) < least)
         return failure(truncated(path));
+    width = TJSCALED(width, scale);
+    height = TJSCALED(height, scale);
 
     QImage image;
     // Only bare pixels are reused: a colour profile or text that an earlier
@@ -284,6 +287,55 @@ QImage decodeReduced(const QByteArray &data, QSize atLeast, Orientation orientat
                       TJFLAG_LIMITSCANS | TJFLAG_STOPONWARNING) != 0)
         return QImage();
     return orientation.upright(std::move(image));
+}
+
+// The smallest of TurboJPEG's reductions that still covers atLeast (both as
+// stored); 1/1 when none does.
+tjscalingfactor coveringScale(QSize stored, QSize atLeast)
+{
+    tjscalingfactor best{1, 1};
+    int count = 0;
+    const tjscalingfactor *factors = tjGetScalingFactors(&count);
+    for (int i = 0; factors && i < count; ++i) {
+        const tjscalingfactor f = factors[i];
+        if (f.num > f.denom || f.num * best.denom >= best.num * f.denom)
+            continue;
+        if (TJSCALED(stored.width(), f) >= atLeast.width() &&
+            TJSCALED(stored.height(), f) >= atLeast.height())
+            best = f;
+    }
+    return best;
+}
+
+// A JPEG decoded just large enough for wanted(upright size).
+PictureLoader::Result decodeJpegForSize(const QString &path, const QByteArray &data,
+                                        const std::function<QSize(QSize)> &wanted, QImage &&reuse,
+                                        QSize *fullSize, qint64 pixelBudget)
+{
+    const auto *bytes = reinterpret_cast<const uchar *>(data.constData());
+    const Orientation orientation = JpegSegments::exifOrientation(bytes, data.size());
+    QSize stored;
+    if (const Decompressor reader; reader.handle) {
+        int width = 0, height = 0, subsamp = 0, colorspace = 0;
+        // Errors are the whole decode's to report; only the size counts here.
+        tjDecompressHeader3(reader.handle, bytes, static_cast<unsigned long>(data.size()), &width,
+                            &height, &subsamp, &colorspace);
+        stored = QSize(width, height);
+    }
+    tjscalingfactor scale{1, 1};
+    QSize full = stored;
+    if (!stored.isEmpty() && qint64(stored.width()) * stored.height() <= pixelBudget) {
+        if (orientation.swapsAxes())
+            full.transpose();
+        QSize atLeast = wanted(full);
+        if (orientation.swapsAxes())
+            atLeast.transpose();
+        scale = coveringScale(stored, atLeast);
+    }
+    PictureLoader::Result result =
+        decodeJpeg(path, data, std::move(reuse), pixelBudget, scale);
+    *fullSize = result.ok() ? full : QSize();
+    return result;
 }
 
 int exifNumber(QImageIOHandler::Transformations t)
@@ -528,4 +580,52 @@ PictureLoader::Result PictureLoader::loadReduced(const QString &path, QSize atLe
         return failure(noMemory(path));
     }
     return load(path, pixelBudget);
+}
+
+PictureLoader::Result PictureLoader::decodeForSize(const QByteArray &bytes, const QString &name,
+                                                   const std::function<QSize(QSize)> &wanted,
+                                                   QImage &&reuse, QSize *fullSize,
+                                                   qint64 pixelBudget)
+{
+    try {
+        if (!bytes.isEmpty() && bytes.size() <= maxFileBytes(pixelBudget) && looksLikeJpeg(bytes))
+            return decodeJpegForSize(name, bytes, wanted, std::move(reuse), fullSize, pixelBudget);
+    } catch (const std::bad_alloc &) {
+        *fullSize = QSize();
+        return failure(noMemory(name));
+    }
+    Result result = decode(bytes, name, std::move(reuse), pixelBudget);
+    *fullSize = result.image.size();
+    return result;
+}
+
+PictureLoader::Result PictureLoader::loadForSize(const QString &path,
+                                                 const std::function<QSize(QSize)> &wanted,
+                                                 QImage &&reuse, QSize *fullSize,
+                                                 qint64 pixelBudget)
+{
+    *fullSize = QSize();
+    // As loadInto(): a buffer the thread keeps for the file's bytes.
+    thread_local QByteArray data;
+    struct Release
+    {
+        ~Release()
+        {
+            if (!BufferPolicy::keeps(data.capacity(), BufferPolicy::CodedBytes))
+                data = QByteArray();
+        }
+    } release;
+    try {
+        if (Problem error = readFile(path, pixelBudget, data))
+            return failure(std::move(error));
+    } catch (const std::bad_alloc &) {
+        return failure(noMemory(path));
+    }
+    return decodeForSize(data, path, wanted, std::move(reuse), fullSize, pixelBudget);
+}
+
+QSize PictureLoader::reducedJpegSize(QSize stored, QSize atLeast)
+{
+    const tjscalingfactor f = coveringScale(stored, atLeast);
+    return QSize(TJSCALED(stored.width(), f), TJSCALED(stored.height(), f));
 }

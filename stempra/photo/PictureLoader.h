@@ -6,6 +6,8 @@
 #include <QImage>
 #include <QString>
 
+#include <functional>
+
 // Reads a picture file into the painting format (QImage::Format_RGB32).
 // JPEG goes through TurboJPEG straight into that format, HEIF through
 // libheif, anything else through QImageReader; the format is told by the
@@ -50,4 +52,18 @@ public:
     // transform; anything TurboJPEG cannot decode that way is loaded whole.
     static Result loadReduced(const QString &path, QSize atLeast,
                               qint64 pixelBudget = DefaultPixelBudget);
+
+    // For a copy made smaller: a JPEG is decoded at the smallest of
+    // TurboJPEG's reductions (n/8) that still covers wanted(its upright
+    // size), with the same checks as a whole decode; anything else whole.
+    // fullSize receives the upright size before the reduction.
+    static Result loadForSize(const QString &path, const std::function<QSize(QSize)> &wanted,
+                              QImage &&reuse, QSize *fullSize,
+                              qint64 pixelBudget = DefaultPixelBudget);
+    static Result decodeForSize(const QByteArray &bytes, const QString &name,
+                                const std::function<QSize(QSize)> &wanted, QImage &&reuse,
+                                QSize *fullSize, qint64 pixelBudget = DefaultPixelBudget);
+    // The size loadForSize decodes a JPEG of stored size at to cover atLeast
+    // (both as stored), for a memory estimate.
+    static QSize reducedJpegSize(QSize stored, QSize atLeast);
 };

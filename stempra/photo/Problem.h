@@ -84,6 +84,7 @@ struct Problem
         FaithfulNoMemory,
         FaithfulFrame,
         FaithfulCodesMissing, // the kept tables cannot code every block
+        FaithfulResized,      // a smaller copy is coded afresh
 
         // Metadata (a warning: the copy is written)
         MetadataDamaged,

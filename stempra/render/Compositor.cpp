@@ -6,6 +6,8 @@
 
 #include <QPainter>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace {
@@ -18,7 +20,14 @@ int shadowDepth(const SignatureSettings &s)
 {
     if (!s.shadow)
         return 0;
+    if (s.shadowDepth > 0)
+        return s.shadowDepth;
     return s.pointSize > 39 ? 3 : 2;
+}
+
+int scaledLength(int length, double factor, int least)
+{
+    return std::max(least, int(std::lround(length * factor)));
 }
 
 // Whole turns drop out first, so that no angle can overflow in tenths.
@@ -186,4 +195,18 @@ QRect Compositor::render(const SignatureSettings &settings)
     m_last = settings;
     m_fresh = false;
     return changed;
+}
+
+SignatureSettings scaledSignature(const SignatureSettings &settings, double factor)
+{
+    if (!(factor > 0.0) || factor >= 1.0)
+        return settings;
+    SignatureSettings s = settings;
+    s.shadowDepth = s.shadow ? scaledLength(shadowDepth(settings), factor, 1) : 0;
+    s.posX = int(std::lround(settings.posX * factor));
+    s.posY = int(std::lround(settings.posY * factor));
+    s.glyphHeight = scaledLength(settings.glyphHeight, factor, 1);
+    s.pointSize = settings.pointSize * factor;
+    s.frameWidth = scaledLength(settings.frameWidth, factor, 1);
+    return s;
 }

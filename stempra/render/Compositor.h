@@ -59,3 +59,8 @@ QRectF signatureInkRect(const SignatureSettings &settings);
 // Whether the signature shows whole on a picture of pictureSize: none of its
 // ink falls outside. True when there is nothing to show.
 bool signatureFitsWhole(const QSize &pictureSize, const SignatureSettings &settings);
+
+// settings for the same picture made factor times smaller (0 < factor <= 1):
+// position, text height, frame and shadow scaled alike, so that the copy
+// looks like the full-size preview, only smaller.
+SignatureSettings scaledSignature(const SignatureSettings &settings, double factor);

@@ -20,6 +20,9 @@ struct SignatureSettings
     int posX = 0;     // top-left of the first character cell, in picture pixels
     int posY = 0;
     bool shadow = true;
+    // Passes of the shadow, for a copy made smaller than its preview; 0 goes
+    // by the point size.
+    int shadowDepth = 0;
     int opacity = 255; // 0 transparent .. 255 opaque
     bool frameOn = false;
     int frameWidth = 20; // 1..50

@@ -2,6 +2,8 @@
 
 #include "signing/FaithfulSigning.h"
 
+#include "signing/CopyName.h"
+
 #include "photo/PictureHeader.h"
 #include "photo/PictureLoader.h"
 #include "signing/MemoryBudget.h"
@@ -53,6 +55,47 @@ Problem makeFolder(const QString &path, bool mayBeLink)
     return made ? Problem() : Problem(Problem::Code::OutputFolderCannotCreate, path);
 }
 
+// What a worker holds for a copy of source made smaller: a JPEG is decoded
+// reduced already.
+qint64 resizedBytes(const QString &source, QSize size, qint64 fileBytes, const ResizeSpec &resize,
+                    bool framed)
+{
+    const QSize output = resize.outputSize(size);
+    const QString suffix = QFileInfo(source).suffix().toLower();
+    const bool jpeg = suffix == QLatin1String("jpg") || suffix == QLatin1String("jpeg");
+    const QSize decoded = jpeg ? PictureLoader::reducedJpegSize(size, output) : size;
+    return MemoryBudget::resizedWorkerBytes(qint64(decoded.width()) * decoded.height(),
+                                            qint64(output.width()) * output.height(), framed,
+                                            fileBytes);
+}
+
+// Gives each copy its name; a copy the user named keeps it. The first clash
+// between two copies' names is returned: nothing may be written then.
+Problem nameCopies(QList<PictureListing::Item> &items, const QString &pattern)
+{
+    const bool dated = CopyName::needsDate(pattern);
+    QHash<QString, qsizetype> firstFor;
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        PictureListing::Item &item = items[i];
+        if (item.problem || item.outputMayBeLink)
+            continue;
+        QDate date;
+        if (dated) {
+            date = PhotoMetadata::read(item.source).fields().taken.date();
+            if (!date.isValid())
+                date = QFileInfo(item.source).lastModified().date();
+        }
+        const qsizetype slash = item.output.lastIndexOf(QLatin1Char('/'));
+        const QString name = CopyName::make(pattern, item.output.mid(slash + 1), int(i) + 1, date);
+        item.output = item.output.left(slash + 1) + name;
+        if (const auto first = firstFor.constFind(item.output); first != firstFor.cend())
+            return Problem(Problem::Code::SameCopyName, PictureListing::shown(item.name),
+                           {items.at(first.value()).name});
+        firstFor.insert(item.output, i);
+    }
+    return {};
+}
+
 } // namespace
 
 // What the workers share with each other and with the owner. Owned jointly so
@@ -77,9 +120,13 @@ struct BatchSigner::Shared
     int active = 0;
     qint64 largest = 0;     // pixels
     qint64 largestFile = 0; // bytes
+    qint64 largestResized = 0; // a worker's bytes, for copies made smaller
 
     int allowed() const
     {
+        if (capped && !options.resize.isNone())
+            return largestResized > 0 ? MemoryBudget::workerCap(wanted, memory, largestResized)
+                                      : wanted;
         // Nothing known of the pictures yet: nothing to count.
         if (!capped || (largest <= 0 && !(options.faithful && largestFile > 0)))
             return wanted;
@@ -130,6 +177,8 @@ Problem BatchSigner::begin(const QList<PictureListing::Item> &items, const Optio
 {
     joinWorkers();
     m_items = items;
+    if (Problem clash = nameCopies(m_items, options.namePattern))
+        return clash;
     m_options = options;
     m_names.clear();
     for (const PictureListing::Item &item : m_items)
@@ -142,6 +191,9 @@ Problem BatchSigner::begin(const QList<PictureListing::Item> &items, const Optio
         // Said once for the whole batch, so it names no file.
         if (Problem reason = FaithfulSigning::settingsReason(options.settings)) {
             m_folderNote = std::move(reason);
+            m_options.faithful = false;
+        } else if (!options.resize.isNone()) {
+            m_folderNote = Problem(Problem::Code::FaithfulResized);
             m_options.faithful = false;
         }
     }
@@ -259,6 +311,7 @@ void BatchSigner::work(Shared &shared)
     request.metadata = opt.metadata;
     request.faithful = opt.faithful;
     request.previewSize = opt.previewSize;
+    request.resize = opt.resize;
     // Each worker keeps its buffers from file to file: faulting in a fresh
     // big picture per file costs about as much as decoding it.
     PictureSigning::Buffers buffers;
@@ -292,6 +345,11 @@ void BatchSigner::work(Shared &shared)
                 std::unique_lock lock(shared.mutex);
                 if (size.isValid())
                     shared.largest = std::max(shared.largest, qint64(size.width()) * size.height());
+                if (size.isValid() && !opt.resize.isNone())
+                    shared.largestResized =
+                        std::max(shared.largestResized, resizedBytes(item.source, size, fileBytes,
+                                                                     opt.resize,
+                                                                     opt.settings.frameOn));
                 shared.largestFile = std::max(shared.largestFile, fileBytes);
                 if (shared.active >= shared.allowed()) {
                     lock.unlock();

@@ -48,6 +48,17 @@ qint64 workerBytes(qint64 pixels, bool framed, bool faithful, qint64 fileBytes)
     return bytes;
 }
 
+qint64 resizedWorkerBytes(qint64 decodedPixels, qint64 outputPixels, bool framed,
+                          qint64 fileBytes)
+{
+    // 4 bytes a pixel each: the decoded picture; the smaller one, the
+    // encoder's worst case and the frame's canvas at the copy's size.
+    const qint64 outputCopies = framed ? 3 : 2;
+    return std::max<qint64>(decodedPixels, 0) * 4 +
+           std::max<qint64>(outputPixels, 0) * 4 * outputCopies + std::max<qint64>(fileBytes, 0) +
+           8 * 1024 * 1024;
+}
+
 int workerCap(int wanted, qint64 memoryBytes, qint64 perWorker)
 {
     wanted = std::max(wanted, 1);

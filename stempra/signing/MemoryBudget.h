@@ -17,6 +17,12 @@ qint64 usableBytes();
 // faithful copy, the coded copy besides the source's fileBytes.
 qint64 workerBytes(qint64 pixels, bool framed, bool faithful, qint64 fileBytes);
 
+// The same for a copy made smaller: the picture decoded at decodedPixels
+// (already reduced by the decoder), made outputPixels, and the encoder's
+// buffer and the frame at that size; the file read in is fileBytes.
+qint64 resizedWorkerBytes(qint64 decodedPixels, qint64 outputPixels, bool framed,
+                          qint64 fileBytes);
+
 // How many workers may each hold perWorker bytes at once: at most wanted, at
 // least one, together within a quarter of memoryBytes (0: unknown, no cap).
 int workerCap(int wanted, qint64 memoryBytes, qint64 perWorker);

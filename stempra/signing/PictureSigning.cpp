@@ -7,6 +7,7 @@
 #include "render/Compositor.h"
 #include "render/DisplayShrink.h"
 #include "render/PictureFrame.h"
+#include "render/Resample.h"
 #include "signing/FaithfulSigning.h"
 
 #include <QFile>
@@ -84,10 +85,47 @@ PhotoMetadata sourceMetadata(const QString &source, const QColorSpace &colours)
     return PhotoMetadata::read(source, colours);
 }
 
+// The picture decoded no larger than the copy needs.
+PictureLoader::Result load(const QString &source, const Request &request, Buffers &buffers,
+                           bool haveBytes, QSize *fullSize)
+{
+    if (request.resize.isNone())
+        return haveBytes ? PictureLoader::decode(buffers.source, source, std::move(buffers.picture))
+                         : PictureLoader::loadInto(source, std::move(buffers.picture));
+    const auto wanted = [&request](QSize full) { return request.resize.outputSize(full); };
+    return haveBytes
+               ? PictureLoader::decodeForSize(buffers.source, source, wanted,
+                                              std::move(buffers.picture), fullSize)
+               : PictureLoader::loadForSize(source, wanted, std::move(buffers.picture), fullSize);
+}
+
+// buffers.picture, decoded for a picture of full size, reduced into
+// buffers.resized; factor says by how much, 1 when the copy keeps the size
+// (and buffers.resized is not used).
+Problem shrink(const ResizeSpec &resize, QSize full, Buffers &buffers, const QString &source,
+               double *factor)
+{
+    if (!full.isValid())
+        full = buffers.picture.size();
+    const QSize size = resize.outputSize(full);
+    *factor = size == full ? 1.0 : resize.factor(full);
+    if (*factor >= 1.0)
+        return {};
+    if (buffers.picture.size() == size) {
+        // The decoder's reduction landed on the size itself.
+        std::swap(buffers.picture, buffers.resized);
+        return {};
+    }
+    if (!lanczosShrink(buffers.picture, size, buffers.resized))
+        return Problem(Problem::Code::NoMemoryToSign, source);
+    return {};
+}
+
 } // namespace
 
 void Buffers::release()
 {
+    resized = QImage();
     picture = QImage();
     framed = QImage();
     source = QByteArray();
@@ -98,7 +136,10 @@ Result sign(const QString &source, const QString &output, const AtomicSave::Fold
 {
     Result result;
     bool haveBytes = false;
-    if (request.faithful) {
+    // A smaller copy has every block coded afresh.
+    if (request.faithful && !request.resize.isNone())
+        result.note = Problem(Problem::Code::FaithfulResized, source);
+    if (request.faithful && request.resize.isNone()) {
         // Read once: the same bytes serve the normal path should the copy
         // not be faithful.
         if (Problem error = PictureLoader::readBytes(source, buffers.source)) {
@@ -116,9 +157,8 @@ Result sign(const QString &source, const QString &output, const AtomicSave::Fold
         }
     }
 
-    PictureLoader::Result loaded =
-        haveBytes ? PictureLoader::decode(buffers.source, source, std::move(buffers.picture))
-                  : PictureLoader::loadInto(source, std::move(buffers.picture));
+    QSize fullSize;
+    PictureLoader::Result loaded = load(source, request, buffers, haveBytes, &fullSize);
     if (haveBytes)
         releaseLargeSource(buffers.source);
     result.read = loaded.ok();
@@ -132,9 +172,18 @@ Result sign(const QString &source, const QString &output, const AtomicSave::Fold
         return result;
     }
     const QColorSpace colours = loaded.image.colorSpace();
-    QImage &picture = buffers.picture;
-    picture = std::move(loaded.image);
-    const SignatureSettings &base = request.settings;
+    buffers.picture = std::move(loaded.image);
+    double factor = 1.0;
+    if (!request.resize.isNone()) {
+        if (Problem failed = shrink(request.resize, fullSize, buffers, source, &factor)) {
+            result.status = Status::Failed;
+            result.problem = std::move(failed);
+            result.note = Problem();
+            return result;
+        }
+    }
+    QImage &picture = factor < 1.0 ? buffers.resized : buffers.picture;
+    const SignatureSettings base = scaledSignature(request.settings, factor);
     // The framed copy is signed elsewhere, so the clean one can be shared.
     if (clean && request.keepClean)
         *clean = base.frameOn ? picture : picture.copy();

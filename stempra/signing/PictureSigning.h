@@ -51,6 +51,7 @@ struct Buffers
 {
     QImage picture;
     QImage framed;
+    QImage resized; // the picture made smaller for its copy
     QByteArray source; // the file's bytes, for a faithful copy
     // Gives back all of it, for a worker that waits for memory.
     void release();

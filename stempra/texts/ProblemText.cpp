@@ -67,6 +67,8 @@ QString ProblemText::reason(const Problem &p)
         return tr("la cornice cambia tutti i pixel della foto");
     case Code::FaithfulCodesMissing:
         return tr("le tabelle di Huffman del file non bastano per i blocchi firmati");
+    case Code::FaithfulResized:
+        return tr("la copia è rimpicciolita");
     default:
         // Reasons that only come as whole sentences.
         return sentence(p);
@@ -194,6 +196,7 @@ QString ProblemText::sentence(const Problem &p)
     case Code::FaithfulNoMemory:
     case Code::FaithfulFrame:
     case Code::FaithfulCodesMissing:
+    case Code::FaithfulResized:
         return fallback(p);
     case Code::MetadataDamaged:
         return tr("I metadati di \"%1\" sono danneggiati: la copia firmata tiene solo quelli "
