@@ -7,6 +7,7 @@
 #include "render/DisplayShrink.h"
 #include "render/PictureFrame.h"
 #include "signing/FaithfulSigning.h"
+#include "signing/SignatureText.h"
 
 #include <QFileInfo>
 
@@ -35,8 +36,15 @@ bool signFaithfully(const QString &source, const QString &output, const AtomicSa
                     QImage *clean)
 {
     bool whole = true;
+    const SignatureSettings settings =
+        SignatureText::hasFields(request.settings.text)
+            ? settingsFor(request.settings,
+                          PhotoMetadata::fromBytes(buffers.source.constData(),
+                                                   buffers.source.size(), source),
+                          source, &result.fields)
+            : request.settings;
     FaithfulJpegWriter::Result coded = FaithfulSigning::encodeBytes(
-        buffers.source, source, request.settings, request.metadata, request.placement, &whole);
+        buffers.source, source, settings, request.metadata, request.placement, &whole);
     if (coded.outcome.note) {
         result.note = coded.outcome.note;
         return false;
@@ -68,6 +76,21 @@ bool signFaithfully(const QString &source, const QString &output, const AtomicSa
 }
 
 } // namespace
+
+SignatureSettings settingsFor(const SignatureSettings &settings, const PhotoMetadata &metadata,
+                              const QString &source, Problem *missing)
+{
+    if (!SignatureText::hasFields(settings.text))
+        return settings;
+    SignatureSettings s = settings;
+    const SignatureText::Filled filled = SignatureText::fill(s.text, metadata.fields(), source);
+    s.text = filled.text;
+    if (missing)
+        *missing = filled.missing.isEmpty()
+                       ? Problem()
+                       : Problem(Problem::Code::FieldsMissing, source, filled.missing);
+    return s;
+}
 
 void Buffers::release()
 {
@@ -117,7 +140,10 @@ Result sign(const QString &source, const QString &output, const AtomicSave::Fold
     const QColorSpace colours = loaded.image.colorSpace();
     QImage &picture = buffers.picture;
     picture = std::move(loaded.image);
-    const SignatureSettings &base = request.settings;
+    // Only the file's head is read again, from the cache the load just filled.
+    const PhotoMetadata read = PhotoMetadata::read(source, colours);
+    result.fields = Problem();
+    const SignatureSettings base = settingsFor(request.settings, read, source, &result.fields);
     // The framed copy is signed elsewhere, so the clean one can be shared.
     if (clean && request.keepClean)
         *clean = base.frameOn ? picture : picture.copy();
@@ -136,8 +162,7 @@ Result sign(const QString &source, const QString &output, const AtomicSave::Fold
     }
     if (preview)
         *preview = fittedPreview(*target, request.previewSize);
-    // Only the file's head is read again, from the cache the load just filled.
-    const PhotoMetadata metadata = PhotoMetadata::read(source, colours).chosen(request.metadata);
+    const PhotoMetadata metadata = read.chosen(request.metadata);
     const JpegWriter writer;
     const Outcome saved = folder ? writer.saveIn(*folder, QFileInfo(output).fileName(), output,
                                                  *target, request.quality, metadata)
