@@ -4,6 +4,7 @@
 #include "windows/FolderSigning.h"
 #include "render/PreviewScaler.h"
 #include "windows/SavePreviewDialog.h"
+#include "windows/SignatureDesignControls.h"
 #include "signing/SignatureStore.h"
 #include "windows/StretchedImage.h"
 #include "update/UpdateCheck.h"
@@ -427,7 +428,7 @@ void MainWindow::setPositionRanges()
 
 void MainWindow::renderSignature()
 {
-    const QRect changed = m_compositor.render(m_settings);
+    const QRect changed = m_compositor.render(m_design ? m_design->prepare(m_settings) : m_settings);
     const bool drawn = m_compositor.signatureDrawn();
     const bool failedNow = m_signatureDrawn && !drawn;
     m_signatureDrawn = drawn;
