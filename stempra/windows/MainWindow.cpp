@@ -279,7 +279,7 @@ void MainWindow::openSavePreview()
         m_savePreview->openPicture(signedPicture(), metadata);
     } else {
         m_savePreview->openFaithful(signedPicture(), metadata,
-                                    {m_sourcePath, m_settings, metadataChoice()});
+                                    {m_sourcePath, m_design->prepare(m_settings), metadataChoice()});
     }
 }
 
@@ -289,7 +289,11 @@ MetadataChoice MainWindow::metadataChoice() const
     choice.strip = m_ui->actionStripMetadata->isChecked();
     choice.stripGps = m_ui->actionStripGps->isChecked();
     if (m_ui->actionWriteCopyright->isChecked())
-        choice.copyright = m_settings.text.trimmed();
+    {
+        // The notice is the text as drawn, its fields filled.
+        SignatureSettings drawn = m_settings;
+        choice.copyright = (m_design ? m_design->prepare(drawn) : drawn).text.trimmed();
+    }
     return choice;
 }
 
