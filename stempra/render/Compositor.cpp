@@ -124,10 +124,13 @@ QList<QPointF> stampOrigins(const SignatureSettings &s, const QRect &area)
     constexpr qint64 mostCopies = 40000;
     if ((i1 - i0 + 1) * (j1 - j0 + 1) > mostCopies)
         return {home};
+    // Whole-pixel steps: every copy is then the same picture, drawn once.
     QList<QPointF> origins;
     for (qint64 j = j0; j <= j1; ++j)
-        for (qint64 i = i0; i <= i1; ++i)
-            origins << home + turn.map(QPointF(qreal(i) * sx, qreal(j) * sy));
+        for (qint64 i = i0; i <= i1; ++i) {
+            const QPointF step = turn.map(QPointF(qreal(i) * sx, qreal(j) * sy));
+            origins << home + QPointF(std::round(step.x()), std::round(step.y()));
+        }
     return origins;
 }
 
@@ -219,32 +222,64 @@ double relativeLuminance(QRgb c)
            0.0722 * linear[size_t(qBlue(c))];
 }
 
+// What one copy at the signature's place may change, before clipping.
+QRect stampRect(const SignatureSettings &s)
+{
+    QRect rect;
+    const int depth = shadowDepth(s);
+    const int outline = s.outlineWidth > 0 ? s.outlineWidth + 1 : 0;
+    if (showsText(s))
+        rect = rotatedTextBounds(s.text, float(s.posX), float(s.posY), s.faceName, s.glyphHeight,
+                                 signatureWeight, escapement(s), s.italic ? -1 : 0,
+                                 s.underline ? -1 : 0, 0)
+                   .adjusted(-outline, -outline, depth + outline, depth + outline);
+    if (showsLogo(s)) {
+        // Smooth scaling reaches a pixel beyond the box.
+        const QRectF logo = turnOf(s).mapRect(logoBox(s)).translated(s.posX, s.posY);
+        rect |= QRect(QPoint(int(std::floor(logo.left())) - 1, int(std::floor(logo.top())) - 1),
+                      QPoint(int(std::ceil(logo.right())) + 1, int(std::ceil(logo.bottom())) + 1));
+    }
+    return rect;
+}
+
 // White or black, whichever stands out more from the median of the pixels
 // the letters will cover; the shadow and the outline take the other.
 Inks chooseInks(const QImage &under, const QPoint &offset, const SignatureSettings &s,
                 const QList<QPointF> &origins)
 {
-    QImage mask(under.size(), QImage::Format_Alpha8);
+    // The letters of one copy; every copy covers the same pixels, moved.
+    const QRect one = stampRect(s);
+    QImage mask(one.size(), QImage::Format_Alpha8);
     mask.fill(0);
     {
         QPainter p(&mask);
-        p.translate(-offset);
+        p.translate(-one.topLeft());
         p.setPen(Qt::white);
-        for (const QPointF &at : origins)
-            drawText(p, s, at);
+        drawText(p, s, QPointF(s.posX, s.posY));
     }
     constexpr int bins = 4096;
     std::vector<qint64> histogram(bins, 0);
     qint64 count = 0;
+    const QRect bounds = under.rect();
     for (const int least : {128, 1}) { // mostly covered pixels; any, for hairlines
-        for (int y = 0; y < under.height(); ++y) {
-            const uchar *m = mask.constScanLine(y);
-            const auto *row = reinterpret_cast<const QRgb *>(under.constScanLine(y));
-            for (int x = 0; x < under.width(); ++x)
-                if (m[x] >= least) {
-                    ++histogram[size_t(qMin(bins - 1, int(relativeLuminance(row[x]) * bins)))];
-                    ++count;
-                }
+        for (const QPointF &at : origins) {
+            const QPoint shift = one.topLeft() - offset +
+                                 (at - QPointF(s.posX, s.posY)).toPoint();
+            for (int y = 0; y < mask.height(); ++y) {
+                if (!bounds.contains(QPoint(bounds.left(), shift.y() + y)))
+                    continue;
+                const uchar *m = mask.constScanLine(y);
+                const auto *row =
+                    reinterpret_cast<const QRgb *>(under.constScanLine(shift.y() + y));
+                const int from = qMax(0, -shift.x());
+                const int to = qMin(mask.width(), under.width() - shift.x());
+                for (int x = from; x < to; ++x)
+                    if (m[x] >= least) {
+                        ++histogram[size_t(
+                            qMin(bins - 1, int(relativeLuminance(row[shift.x() + x]) * bins)))];
+                        ++count;
+                    }
+            }
         }
         if (count > 0)
             break;
@@ -296,10 +331,42 @@ void copyRect(const QImage &from, QImage &to, const QRect &r)
 // back into picture there. picture must hold clean pixels in rect. The copy
 // lives in scratch, which grows as needed and is reused. False when memory
 // ran out; the picture is then left clean rather than half signed.
+// A pattern: one copy drawn aside, then laid down at every place straight
+// onto the picture with the signature's opacity, so that a pattern over the
+// whole picture needs no copy of it.
+bool signPattern(QImage &picture, const QRect &rect, const SignatureSettings &s,
+                 const QList<QPointF> &origins)
+{
+    const Inks inks = s.autoInk && showsText(s) ? chooseInks(picture, QPoint(0, 0), s, origins)
+                                                : fixedInks(s);
+    const QRect one = stampRect(s);
+    QImage copy = allocateImage(one.size(), QImage::Format_ARGB32_Premultiplied);
+    if (copy.isNull())
+        return false;
+    copy.fill(Qt::transparent);
+    {
+        QPainter p(&copy);
+        p.translate(-one.topLeft());
+        printSignature(p, s, {QPointF(s.posX, s.posY)}, inks);
+    }
+    QPainter p(&picture);
+    p.setClipRect(rect);
+    p.setOpacity((s.opacity & 0xff) / 255.0);
+    const QPointF home(s.posX, s.posY);
+    for (const QPointF &at : origins)
+        p.drawImage(one.topLeft() + (at - home).toPoint(), copy);
+    return true;
+}
+
 bool signRect(QImage &picture, const QRect &rect, const SignatureSettings &s, QImage &scratch)
 {
     if (rect.isEmpty())
         return true;
+    if (s.tile) {
+        const QList<QPointF> origins = stampOrigins(s, rect);
+        if (origins.size() > 1)
+            return signPattern(picture, rect, s, origins);
+    }
     if (scratch.width() < rect.width() || scratch.height() < rect.height()) {
         // Grow with room to spare: a drag of the size bar widens the text at
         // every step, and fresh memory costs page faults.
@@ -337,26 +404,6 @@ QImage asRgb32(const QImage &picture)
 {
     return picture.format() == QImage::Format_RGB32 ? picture
                                                     : picture.convertToFormat(QImage::Format_RGB32);
-}
-
-// What one copy at the signature's place may change, before clipping.
-QRect stampRect(const SignatureSettings &s)
-{
-    QRect rect;
-    const int depth = shadowDepth(s);
-    const int outline = s.outlineWidth > 0 ? s.outlineWidth + 1 : 0;
-    if (showsText(s))
-        rect = rotatedTextBounds(s.text, float(s.posX), float(s.posY), s.faceName, s.glyphHeight,
-                                 signatureWeight, escapement(s), s.italic ? -1 : 0,
-                                 s.underline ? -1 : 0, 0)
-                   .adjusted(-outline, -outline, depth + outline, depth + outline);
-    if (showsLogo(s)) {
-        // Smooth scaling reaches a pixel beyond the box.
-        const QRectF logo = turnOf(s).mapRect(logoBox(s)).translated(s.posX, s.posY);
-        rect |= QRect(QPoint(int(std::floor(logo.left())) - 1, int(std::floor(logo.top())) - 1),
-                      QPoint(int(std::ceil(logo.right())) + 1, int(std::ceil(logo.bottom())) + 1));
-    }
-    return rect;
 }
 
 } // namespace
