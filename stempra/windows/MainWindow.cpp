@@ -79,7 +79,9 @@ MainWindow::MainWindow(Dialogs *dialogs, SoundPlayer *sounds, QSettings *setting
     // zoom viewer through its menu shortcut, as at every start.
     queueKey(Qt::Key_F5);
 
+    m_design = new SignatureDesignControls(this);
     loadSteps();
+    m_design->syncControls();
     connectHandlers();
     connectFrameHandlers();
     connectFolderSigning();
