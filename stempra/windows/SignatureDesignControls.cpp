@@ -54,9 +54,11 @@ void SignatureDesignControls::buildAutoInkBox()
         grid->getItemPosition(grid->indexOf(colour), &row, &column, &rows, &columns);
         grid->addWidget(m_autoInk, row + rows, column);
     } else {
+        // Under the button, within the panel and clear of its corner.
         const QRect at = colour->geometry();
-        m_autoInk->setGeometry(at.left(), at.bottom() + 4, qMax(at.width(), 110),
-                               m_autoInk->sizeHint().height());
+        m_autoInk->setGeometry(at.left(), at.bottom() + 1,
+                               qMin(m_autoInk->sizeHint().width(), panel->width() - at.left() - 14),
+                               qMin(m_autoInk->sizeHint().height(), panel->height() - at.bottom() - 2));
     }
     m_autoInk->show();
     connect(m_autoInk, &QCheckBox::toggled, this, [this](bool on) {
