@@ -4,12 +4,15 @@
 // picture into the preview once per step.
 #include "../tests/common/StandIns.h"
 #include "windows/MainWindow.h"
+#include "windows/SignatureDesignControls.h"
 #include "render/PreviewScaler.h"
 #include "ui_MainWindow.h"
 
 #include "BenchSupport.h"
 #include <QApplication>
+#include <QFile>
 #include <QMenuBar>
+#include <QPainter>
 #include <QScrollBar>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -100,6 +103,41 @@ void BM_DragSize(benchmark::State &state)
         state, [](Ui::MainWindow &c) { return c.sizeScrollBar; }, 40, 1);
 }
 
+// The same drags with a logo beside the text: a soft-edged PNG at 10% of
+// the short side, scaled once and then only placed at every step.
+void withLogo(benchmark::State &state, QScrollBar *(*pick)(Ui::MainWindow &), int span, int step)
+{
+    Window &w = window();
+    const QString path = w.dir.filePath(QStringLiteral("logo.png"));
+    if (!QFile::exists(path)) {
+        QImage logo(400, 300, QImage::Format_ARGB32);
+        logo.fill(Qt::transparent);
+        QPainter p(&logo);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setBrush(QColor(200, 40, 40, 220));
+        p.drawEllipse(10, 10, 380, 280);
+        p.end();
+        logo.save(path, "PNG");
+    }
+    if (!w.form->design()->setLogo(path)) {
+        state.SkipWithError("the logo did not load");
+        return;
+    }
+    drag(state, pick, span, step);
+}
+
+void BM_DragPositionXWithLogo(benchmark::State &state)
+{
+    withLogo(
+        state, [](Ui::MainWindow &c) { return c.positionXScrollBar; }, 300, 5);
+}
+
+void BM_DragAngleWithLogo(benchmark::State &state)
+{
+    withLogo(
+        state, [](Ui::MainWindow &c) { return c.rotationScrollBar; }, 90, 1);
+}
+
 // Baseline: the whole signed picture scaled into the preview, as a refresh
 // that ignored the changed rectangle would do on every step.
 void BM_BaselineWholeRescale(benchmark::State &state)
@@ -130,6 +168,8 @@ BENCHMARK(BM_DragAngle)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitio
 BENCHMARK(BM_DragTransparency)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5);
 BENCHMARK(BM_DragPositionX)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5);
 BENCHMARK(BM_DragSize)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5);
+BENCHMARK(BM_DragPositionXWithLogo)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5);
+BENCHMARK(BM_DragAngleWithLogo)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5);
 BENCHMARK(BM_BaselineWholeRescale)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5);
 BENCHMARK(BM_BaselineQtSmoothScale)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5);
 

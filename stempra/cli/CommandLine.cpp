@@ -7,6 +7,7 @@
 #include "signing/BatchSigner.h"
 #include "signing/OutputCheck.h"
 #include "signing/PictureListing.h"
+#include "signing/SignatureLogo.h"
 #include "texts/BatchSummary.h"
 #include "texts/ProblemText.h"
 
@@ -195,6 +196,11 @@ int CommandLine::sign(const Request &request, QTextStream &standardOut, QTextStr
     options.faithful = request.faithful;
     options.resize = request.resize;
     options.namePattern = request.namePattern;
+    // The logo is read once, and a bad one stops the run before anything is written.
+    if (const Problem logo = SignatureLogo::attach(options.settings)) {
+        err << QStringLiteral("stempra: ") << ProblemText::sentence(logo) << Qt::endl;
+        return BadUsage;
+    }
 
     const bool reportToFile = !request.report.isEmpty() && request.report != QStringLiteral("-");
     if (reportToFile) {
@@ -346,6 +352,8 @@ int CommandLine::sign(const Request &request, QTextStream &standardOut, QTextStr
     // Said, but not a failure: the copy was written with what could be kept.
     for (const BatchSigner::Failure &w : signer.warnings())
         err << tr("Attenzione: ") << BatchSummary::reason(w) << Qt::endl;
+    for (const BatchSigner::Failure &w : signer.missingFields())
+        err << tr("Attenzione: ") << ProblemText::sentence(w.problem) << Qt::endl;
     if (reportFailed)
         err << ProblemText::sentence(reportFailed) << Qt::endl;
     if (const int number = stopSignals.received(); number != 0) {

@@ -3,7 +3,10 @@
 #include "render/SignatureLimits.h"
 #include "signing/CopyName.h"
 #include "signing/PictureListing.h"
+#include "signing/PresetStore.h"
 #include "signing/SignatureStore.h"
+#include "signing/SignatureText.h"
+#include "texts/ProblemText.h"
 
 #include <QCommandLineParser>
 #include <QDir>
@@ -274,6 +277,54 @@ auto flagInto(bool SignatureSettings::*field, bool on)
         return true;
     };
 }
+bool readInk(const QString &value, Request &r, QString *error)
+{
+    if (value.trimmed().compare(QLatin1String("auto"), Qt::CaseInsensitive) == 0) {
+        r.settings.autoInk = true;
+        return true;
+    }
+    r.settings.autoInk = false;
+    return readColor(QStringLiteral("--color"), value, &r.settings.textColor, error);
+}
+
+bool readLogo(const QString &value, Request &r, QString *error)
+{
+    if (value.isEmpty()) {
+        *error = CommandLineOptions::tr("Indicare il file del logo dopo --logo.");
+        return false;
+    }
+    r.settings.logoPath = value;
+    r.settings.logo.reset();
+    return true;
+}
+
+bool readLogoPlace(const QString &value, Request &r, QString *error)
+{
+    if (!SignatureStore::codeToLogoPlace(value, &r.settings.logoPlace)) {
+        *error = CommandLineOptions::tr(
+                     "Valore non valido per --logo-place: \"%1\" (serve left, above o alone).")
+                     .arg(value);
+        return false;
+    }
+    return true;
+}
+
+auto percentInto(const char *option, double low, double high, double SignatureSettings::*field)
+{
+    return [=](const QString &value, Request &r, QString *error) {
+        return readPercent(QLatin1String(option), value, low, high, &(r.settings.*field), error);
+    };
+}
+
+bool readTile(const QString &value, Request &r, QString *error)
+{
+    if (!readPercent(QStringLiteral("--tile"), value, MinTileGapPct, MaxTileGapPct,
+                     &r.settings.tileGapPct, error))
+        return false;
+    r.settings.tile = true;
+    return true;
+}
+
 bool nothingToRead(const QString &, Request &, QString *)
 {
     return true;
@@ -371,10 +422,46 @@ const QList<CommandLineOptions::Option> &CommandLineOptions::options()
          QT_TR_NOOP("PX"),
          QT_TR_NOOP("altezza del testo in pixel, da 24 a 200 (predefinito 24)"),
          readSize},
+        // Read before the other options (see parse()), whatever its place.
+        {{QStringLiteral("preset")},
+         QT_TR_NOOP("NOME"),
+         QT_TR_NOOP("firma con la firma salvata con NOME nel menu \"Firme\" della finestra; "
+                    "ogni altra opzione data ne cambia il valore"),
+         nothingToRead},
+        {{QStringLiteral("preset-file")},
+         QT_TR_NOOP("FILE"),
+         QT_TR_NOOP("come --preset, con la firma esportata in FILE (\"Esporta...\")"),
+         nothingToRead},
         {{QStringLiteral("color")},
          QT_TR_NOOP("#RRGGBB"),
-         QT_TR_NOOP("colore del testo (predefinito #FFFFFF)"),
-         colorInto("--color", &SignatureSettings::textColor)},
+         QT_TR_NOOP("colore del testo (predefinito #FFFFFF); \"auto\": chiaro o scuro secondo "
+                    "la foto sotto la firma"),
+         readInk},
+        {{QStringLiteral("logo")},
+         QT_TR_NOOP("FILE"),
+         QT_TR_NOOP("logo PNG con trasparenza o SVG, posto con la firma"),
+         readLogo},
+        {{QStringLiteral("logo-pct")},
+         QT_TR_NOOP("PCT"),
+         QT_TR_NOOP("altezza del logo, % del lato corto, da 1 a 50 (predefinito 10)"),
+         percentInto("--logo-pct", MinLogoPct, MaxLogoPct, &SignatureSettings::logoPct)},
+        {{QStringLiteral("logo-place")},
+         QT_TR_NOOP("POSTO"),
+         QT_TR_NOOP("il logo a sinistra del testo (left), sopra (above) o da solo (alone)"),
+         readLogoPlace},
+        {{QStringLiteral("tile")},
+         QT_TR_NOOP("PCT"),
+         QT_TR_NOOP("ripete la firma su tutta l'immagine, copie distanti PCT % del lato corto"),
+         readTile},
+        {{QStringLiteral("outline")},
+         QT_TR_NOOP("PX"),
+         QT_TR_NOOP("contorno delle lettere largo da 0 a 20 pixel (predefinito 0: nessuno)"),
+         settingInto("--outline", MinOutlineWidth, MaxOutlineWidth,
+                     &SignatureSettings::outlineWidth)},
+        {{QStringLiteral("outline-color")},
+         QT_TR_NOOP("#RRGGBB"),
+         QT_TR_NOOP("colore del contorno (predefinito #000000)"),
+         colorInto("--outline-color", &SignatureSettings::outlineColor)},
         {{QStringLiteral("italic")},
          nullptr,
          QT_TR_NOOP("corsivo"),
@@ -609,6 +696,31 @@ bool CommandLineOptions::parse(const QStringList &arguments, Request *request, Q
         writeCopyright = SignatureStore::readBool(store, SignatureStore::WriteCopyrightKey, false);
         r.faithful = SignatureStore::readBool(store, SignatureStore::FaithfulCopyKey, false);
     }
+    // A preset holds the signature and its placement, no metadata choice.
+    const bool preset = parser.isSet(QStringLiteral("preset"));
+    const bool presetFile = parser.isSet(QStringLiteral("preset-file"));
+    if (int(saved) + int(preset) + int(presetFile) > 1) {
+        *error = tr("Usare una sola tra --saved, --preset e --preset-file.");
+        return false;
+    }
+    if (preset || presetFile) {
+        PresetStore::Preset chosen;
+        Problem problem;
+        if (preset) {
+            QSettings store(QStringLiteral("stempra"), QStringLiteral("stempra"));
+            problem = PresetStore::load(store, parser.value(QStringLiteral("preset")), &chosen,
+                                        r.settings);
+        } else {
+            problem = PresetStore::readFile(parser.value(QStringLiteral("preset-file")), &chosen,
+                                            nullptr, r.settings);
+        }
+        if (problem) {
+            *error = ProblemText::sentence(problem);
+            return false;
+        }
+        r.settings = chosen.settings;
+        fitted = chosen.placement;
+    }
     for (const Option &o : options()) {
         const QString &name = o.names.first();
         if (!parser.isSet(name))
@@ -618,6 +730,12 @@ bool CommandLineOptions::parse(const QStringList &arguments, Request *request, Q
         for (const QString &value : values)
             if (!o.read(value, r, error))
                 return false;
+    }
+
+    if (const QStringList unknown = SignatureText::unknownFields(r.settings.text);
+        !unknown.isEmpty()) {
+        *error = ProblemText::sentence(Problem(Problem::Code::FieldUnknown, QString(), unknown));
+        return false;
     }
 
     const bool anchored = r.has(QStringLiteral("anchor"));

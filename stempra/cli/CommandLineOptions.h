@@ -16,7 +16,8 @@
 
 // What the command line asks for: the option table, which also makes --help
 // and the manual page, and the checks between options. Reads no file but
-// the window's stored settings for --saved; writes nothing.
+// the window's stored settings for --saved and --preset and the file of
+// --preset-file; writes nothing.
 class CommandLineOptions
 {
     Q_DECLARE_TR_FUNCTIONS(CommandLineOptions)

@@ -89,6 +89,15 @@ struct Problem
         // Metadata (a warning: the copy is written)
         MetadataDamaged,
         MetadataPartlyKept,
+
+        // The signature's design
+        LogoMissing,      // the logo's file in Problem::file
+        LogoUnreadable,
+        LogoTooLarge,     // values: width, height, the largest side allowed
+        FieldUnknown,     // values: the fields the text names that do not exist
+        FieldsMissing,    // a warning; values: the fields the photo lacks
+        PresetMissing,    // values: the preset's name
+        PresetUnreadable, // the file in Problem::file
     };
 
     Problem() = default;

@@ -4,11 +4,17 @@
 #include "render/ImageAllocation.h"
 #include "render/RotatedText.h"
 
+#include <QFontMetricsF>
+#include <QList>
 #include <QPainter>
+#include <QPainterPath>
+#include <QTransform>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -36,30 +42,289 @@ qint32 escapement(const SignatureSettings &s)
     return (s.rotation % 360) * 10;
 }
 
+// The turn drawRotatedText gives the text, for what is drawn beside it.
+QTransform turnOf(const SignatureSettings &s)
+{
+    QTransform t;
+    if (const int e = ((escapement(s) % 3600) + 3600) % 3600; e != 0)
+        t.rotate(-e / 10.0);
+    return t;
+}
+
 QColor opaque(const QColor &c)
 {
     return QColor::fromRgb(c.rgb() | 0xff000000u);
 }
 
-void drawPass(QPainter &p, const SignatureSettings &s, int offset)
+const RotatedTextFont &fontOf(const SignatureSettings &s)
 {
-    // Sums in double precision, handed over as single-precision reals.
-    const float x = float(double(s.posX) + offset);
-    const float y = float(double(s.posY) + offset);
-    drawRotatedText(p, s.text, x, y, s.faceName, s.glyphHeight, signatureWeight, escapement(s),
-                    s.italic ? -1 : 0, s.underline ? -1 : 0, 0);
+    return rotatedTextFont(s.faceName, s.glyphHeight, signatureWeight, s.italic ? -1 : 0,
+                           s.underline ? -1 : 0, 0);
 }
 
-void printSignature(QPainter &p, const SignatureSettings &s)
+bool showsLogo(const SignatureSettings &s)
+{
+    return s.logo && !s.logo->isNull() && s.logoPx > 0;
+}
+
+bool showsText(const SignatureSettings &s)
+{
+    return !s.text.isEmpty() && !(showsLogo(s) && s.logoPlace == LogoPlace::Alone);
+}
+
+bool showsNothing(const SignatureSettings &s)
+{
+    return (s.opacity & 0xff) == 0 || (!showsText(s) && !showsLogo(s));
+}
+
+// The logo's box in the stamp's own frame, whose origin is the top-left of
+// the text's first character cell: left of the text and centred on its
+// cell, or centred above it, a quarter of the cell away.
+QRectF logoBox(const SignatureSettings &s)
+{
+    if (!showsLogo(s))
+        return {};
+    const qreal h = s.logoPx;
+    const qreal w = qMax<qreal>(1, std::round(h * s.logo->width() / s.logo->height()));
+    if (!showsText(s))
+        return QRectF(0, 0, w, h);
+    const RotatedTextFont &f = fontOf(s);
+    const qreal cell = f.ascent + f.descent;
+    const qreal gap = std::round(cell / 4);
+    if (s.logoPlace == LogoPlace::Above) {
+        const qreal advance = QFontMetricsF(f.font).horizontalAdvance(s.text);
+        return QRectF(std::round((advance - w) / 2), -(h + gap), w, h);
+    }
+    return QRectF(-(w + gap), std::round((cell - h) / 2), w, h);
+}
+
+// The text's cell and the logo, in the stamp's own frame: what one copy of
+// a repeated signature takes up.
+QRectF stampBox(const SignatureSettings &s)
+{
+    QRectF box = logoBox(s);
+    if (showsText(s)) {
+        const RotatedTextFont &f = fontOf(s);
+        box |= QRectF(0, 0, QFontMetricsF(f.font).horizontalAdvance(s.text), f.ascent + f.descent);
+    }
+    return box;
+}
+
+// Where each copy's origin lies: the signature's own place, and with the
+// pattern, a grid along the signature's angle through it over the area.
+QList<QPointF> stampOrigins(const SignatureSettings &s, const QRect &area)
+{
+    const QPointF home(s.posX, s.posY);
+    if (!s.tile || area.isEmpty())
+        return {home};
+    const QRectF box = stampBox(s);
+    const qreal gap = s.tileGapPct * qMin(s.tileArea.width(), s.tileArea.height()) / 100.0;
+    const qreal sx = qMax<qreal>(1, box.width() + gap), sy = qMax<qreal>(1, box.height() + gap);
+    const QTransform turn = turnOf(s);
+    const QTransform back = turn.inverted();
+    // The area's corners in the stamp's frame tell which copies can reach it.
+    const QRectF reach = back.mapRect(QRectF(area).translated(-home));
+    const qint64 i0 = qint64(std::floor((reach.left() - box.right()) / sx));
+    const qint64 i1 = qint64(std::ceil((reach.right() - box.left()) / sx));
+    const qint64 j0 = qint64(std::floor((reach.top() - box.bottom()) / sy));
+    const qint64 j1 = qint64(std::ceil((reach.bottom() - box.top()) / sy));
+    // A tiny stamp on a huge picture must not draw for ever.
+    constexpr qint64 mostCopies = 40000;
+    if ((i1 - i0 + 1) * (j1 - j0 + 1) > mostCopies)
+        return {home};
+    // Whole-pixel steps: every copy is then the same picture, drawn once.
+    QList<QPointF> origins;
+    for (qint64 j = j0; j <= j1; ++j)
+        for (qint64 i = i0; i <= i1; ++i) {
+            const QPointF step = turn.map(QPointF(qreal(i) * sx, qreal(j) * sy));
+            origins << home + QPointF(std::round(step.x()), std::round(step.y()));
+        }
+    return origins;
+}
+
+void drawText(QPainter &p, const SignatureSettings &s, QPointF at)
+{
+    drawRotatedText(p, s.text, float(at.x()), float(at.y()), s.faceName, s.glyphHeight,
+                    signatureWeight, escapement(s), s.italic ? -1 : 0, s.underline ? -1 : 0, 0);
+}
+
+// The letters' outlines, kept per thread: a drag changes the place, not the text.
+const QPainterPath &letterPath(const SignatureSettings &s)
+{
+    thread_local QFont lastFont;
+    thread_local QString lastText;
+    thread_local QPainterPath path;
+    const RotatedTextFont &f = fontOf(s);
+    if (s.text != lastText || f.font != lastFont) {
+        path = QPainterPath();
+        path.addText(QPointF(0, f.ascent), f.font, s.text);
+        lastFont = f.font;
+        lastText = s.text;
+    }
+    return path;
+}
+
+void drawOutline(QPainter &p, const SignatureSettings &s, QPointF at, const QColor &colour)
+{
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.translate(at);
+    p.setTransform(turnOf(s), true);
+    p.strokePath(letterPath(s), QPen(colour, 2.0 * s.outlineWidth, Qt::SolidLine, Qt::RoundCap,
+                                     Qt::RoundJoin));
+    p.restore();
+}
+
+// The logo at the size it is drawn, kept per thread: every picture of a
+// batch of one size, and every step of a drag, reuses it.
+const QImage &scaledLogo(const SignatureSettings &s, const QSize &size)
+{
+    thread_local qint64 lastKey = 0;
+    thread_local QImage scaled;
+    if (s.logo->cacheKey() != lastKey || scaled.size() != size) {
+        scaled = s.logo->size() == size
+                     ? *s.logo
+                     : s.logo->scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        lastKey = s.logo->cacheKey();
+    }
+    return scaled;
+}
+
+void drawLogo(QPainter &p, const SignatureSettings &s, QPointF at)
+{
+    const QRectF box = logoBox(s);
+    const QImage &logo = scaledLogo(s, box.size().toSize());
+    p.save();
+    p.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    p.translate(at);
+    p.setTransform(turnOf(s), true);
+    p.drawImage(box.topLeft(), logo);
+    p.restore();
+}
+
+struct Inks
+{
+    QColor ink;
+    QColor shade; // the shadow's
+    QColor outline;
+};
+
+Inks fixedInks(const SignatureSettings &s)
+{
+    return {opaque(s.textColor), Qt::black, opaque(s.outlineColor)};
+}
+
+// How light a colour looks, from 0 to 1, as the contrast formula of the
+// accessibility guidelines counts it.
+double relativeLuminance(QRgb c)
+{
+    static const auto linear = [] {
+        std::array<double, 256> table{};
+        for (int v = 0; v < 256; ++v) {
+            const double x = v / 255.0;
+            table[size_t(v)] = x <= 0.03928 ? x / 12.92 : std::pow((x + 0.055) / 1.055, 2.4);
+        }
+        return table;
+    }();
+    return 0.2126 * linear[size_t(qRed(c))] + 0.7152 * linear[size_t(qGreen(c))] +
+           0.0722 * linear[size_t(qBlue(c))];
+}
+
+// What one copy at the signature's place may change, before clipping.
+QRect stampRect(const SignatureSettings &s)
+{
+    QRect rect;
+    const int depth = shadowDepth(s);
+    const int outline = s.outlineWidth > 0 ? s.outlineWidth + 1 : 0;
+    if (showsText(s))
+        rect = rotatedTextBounds(s.text, float(s.posX), float(s.posY), s.faceName, s.glyphHeight,
+                                 signatureWeight, escapement(s), s.italic ? -1 : 0,
+                                 s.underline ? -1 : 0, 0)
+                   .adjusted(-outline, -outline, depth + outline, depth + outline);
+    if (showsLogo(s)) {
+        // Smooth scaling reaches a pixel beyond the box.
+        const QRectF logo = turnOf(s).mapRect(logoBox(s)).translated(s.posX, s.posY);
+        rect |= QRect(QPoint(int(std::floor(logo.left())) - 1, int(std::floor(logo.top())) - 1),
+                      QPoint(int(std::ceil(logo.right())) + 1, int(std::ceil(logo.bottom())) + 1));
+    }
+    return rect;
+}
+
+// White or black, whichever stands out more from the median of the pixels
+// the letters will cover; the shadow and the outline take the other.
+Inks chooseInks(const QImage &under, const QPoint &offset, const SignatureSettings &s,
+                const QList<QPointF> &origins)
+{
+    // The letters of one copy; every copy covers the same pixels, moved.
+    const QRect one = stampRect(s);
+    QImage mask(one.size(), QImage::Format_Alpha8);
+    mask.fill(0);
+    {
+        QPainter p(&mask);
+        p.translate(-one.topLeft());
+        p.setPen(Qt::white);
+        drawText(p, s, QPointF(s.posX, s.posY));
+    }
+    constexpr int bins = 4096;
+    std::vector<qint64> histogram(bins, 0);
+    qint64 count = 0;
+    const QRect bounds = under.rect();
+    for (const int least : {128, 1}) { // mostly covered pixels; any, for hairlines
+        for (const QPointF &at : origins) {
+            const QPoint shift = one.topLeft() - offset +
+                                 (at - QPointF(s.posX, s.posY)).toPoint();
+            for (int y = 0; y < mask.height(); ++y) {
+                if (!bounds.contains(QPoint(bounds.left(), shift.y() + y)))
+                    continue;
+                const uchar *m = mask.constScanLine(y);
+                const auto *row =
+                    reinterpret_cast<const QRgb *>(under.constScanLine(shift.y() + y));
+                const int from = qMax(0, -shift.x());
+                const int to = qMin(mask.width(), under.width() - shift.x());
+                for (int x = from; x < to; ++x)
+                    if (m[x] >= least) {
+                        ++histogram[size_t(
+                            qMin(bins - 1, int(relativeLuminance(row[shift.x() + x]) * bins)))];
+                        ++count;
+                    }
+            }
+        }
+        if (count > 0)
+            break;
+    }
+    if (count == 0)
+        return fixedInks(s);
+    qint64 seen = 0;
+    int bin = 0;
+    while (bin < bins - 1 && (seen += histogram[size_t(bin)]) * 2 < count)
+        ++bin;
+    const double median = (bin + 0.5) / bins;
+    const bool light = (1.0 + 0.05) / (median + 0.05) >= (median + 0.05) / 0.05;
+    const QColor ink = light ? QColor(Qt::white) : QColor(Qt::black);
+    const QColor other = light ? QColor(Qt::black) : QColor(Qt::white);
+    return {ink, other, other};
+}
+
+void printSignature(QPainter &p, const SignatureSettings &s, const QList<QPointF> &origins,
+                    const Inks &inks)
 {
     const int depth = shadowDepth(s);
-    if (depth > 0) {
-        p.setPen(Qt::black);
-        for (int offset = 1; offset <= depth; ++offset)
-            drawPass(p, s, offset);
+    const bool text = showsText(s);
+    for (const QPointF &at : origins) {
+        if (text && depth > 0) {
+            p.setPen(inks.shade);
+            for (int offset = 1; offset <= depth; ++offset)
+                drawText(p, s, at + QPointF(offset, offset));
+        }
+        if (text && s.outlineWidth > 0)
+            drawOutline(p, s, at, inks.outline);
+        if (text) {
+            p.setPen(inks.ink);
+            drawText(p, s, at);
+        }
+        if (showsLogo(s))
+            drawLogo(p, s, at);
     }
-    p.setPen(opaque(s.textColor));
-    drawPass(p, s, 0);
 }
 
 void copyRect(const QImage &from, QImage &to, const QRect &r)
@@ -74,10 +339,42 @@ void copyRect(const QImage &from, QImage &to, const QRect &r)
 // back into picture there. picture must hold clean pixels in rect. The copy
 // lives in scratch, which grows as needed and is reused. False when memory
 // ran out; the picture is then left clean rather than half signed.
+// A pattern: one copy drawn aside, then laid down at every place straight
+// onto the picture with the signature's opacity, so that a pattern over the
+// whole picture needs no copy of it.
+bool signPattern(QImage &picture, const QRect &rect, const SignatureSettings &s,
+                 const QList<QPointF> &origins)
+{
+    const Inks inks = s.autoInk && showsText(s) ? chooseInks(picture, QPoint(0, 0), s, origins)
+                                                : fixedInks(s);
+    const QRect one = stampRect(s);
+    QImage copy = allocateImage(one.size(), QImage::Format_ARGB32_Premultiplied);
+    if (copy.isNull())
+        return false;
+    copy.fill(Qt::transparent);
+    {
+        QPainter p(&copy);
+        p.translate(-one.topLeft());
+        printSignature(p, s, {QPointF(s.posX, s.posY)}, inks);
+    }
+    QPainter p(&picture);
+    p.setClipRect(rect);
+    p.setOpacity((s.opacity & 0xff) / 255.0);
+    const QPointF home(s.posX, s.posY);
+    for (const QPointF &at : origins)
+        p.drawImage(one.topLeft() + (at - home).toPoint(), copy);
+    return true;
+}
+
 bool signRect(QImage &picture, const QRect &rect, const SignatureSettings &s, QImage &scratch)
 {
     if (rect.isEmpty())
         return true;
+    if (s.tile) {
+        const QList<QPointF> origins = stampOrigins(s, rect);
+        if (origins.size() > 1)
+            return signPattern(picture, rect, s, origins);
+    }
     if (scratch.width() < rect.width() || scratch.height() < rect.height()) {
         // Grow with room to spare: a drag of the size bar widens the text at
         // every step, and fresh memory costs page faults.
@@ -98,10 +395,14 @@ bool signRect(QImage &picture, const QRect &rect, const SignatureSettings &s, QI
                     reinterpret_cast<const QRgb *>(picture.constScanLine(rect.top() + y)) +
                         rect.left(),
                     bytes);
+    const QList<QPointF> origins = stampOrigins(s, rect);
+    const Inks inks = s.autoInk && showsText(s)
+                          ? chooseInks(printed, rect.topLeft(), s, origins)
+                          : fixedInks(s);
     {
         QPainter p(&printed);
         p.translate(-rect.left(), -rect.top());
-        printSignature(p, s);
+        printSignature(p, s, origins, inks);
     }
     blendTransparent(picture, printed, s.opacity, rect.topLeft());
     return true;
@@ -115,33 +416,55 @@ QImage asRgb32(const QImage &picture)
 
 } // namespace
 
-QRect signatureRect(const QSize &pictureSize, const SignatureSettings &s)
+SignatureSettings fittedTo(const SignatureSettings &settings, const QSize &pictureSize)
 {
-    if (s.text.isEmpty() || (s.opacity & 0xff) == 0)
+    SignatureSettings s = settings;
+    const int shortSide = qMin(pictureSize.width(), pictureSize.height());
+    if (s.logo && !s.logo->isNull() && s.logoPx <= 0 && shortSide > 0)
+        s.logoPx = qMax(1, int(std::lround(s.logoPct * shortSide / 100.0)));
+    if (s.tile && s.tileArea.isEmpty())
+        s.tileArea = QRect(QPoint(0, 0), pictureSize);
+    return s;
+}
+
+QRect signatureRect(const QSize &pictureSize, const SignatureSettings &settings)
+{
+    const SignatureSettings s = fittedTo(settings, pictureSize);
+    if (showsNothing(s))
         return {};
-    const QRect text = rotatedTextBounds(s.text, float(s.posX), float(s.posY), s.faceName,
-                                         s.glyphHeight, signatureWeight, escapement(s),
-                                         s.italic ? -1 : 0, s.underline ? -1 : 0, 0);
-    const int depth = shadowDepth(s);
-    return text.adjusted(0, 0, depth, depth).intersected(QRect(QPoint(0, 0), pictureSize));
+    const QRect picture(QPoint(0, 0), pictureSize);
+    if (s.tile)
+        return s.tileArea.intersected(picture);
+    return stampRect(s).intersected(picture);
 }
 
 QRectF signatureInkRect(const SignatureSettings &s)
 {
-    if (s.text.isEmpty() || (s.opacity & 0xff) == 0)
+    if (showsNothing(s))
         return {};
-    const QRectF ink =
-        rotatedTextInk(s.text, float(s.posX), float(s.posY), s.faceName, s.glyphHeight,
-                       signatureWeight, escapement(s), s.italic ? -1 : 0, s.underline ? -1 : 0, 0);
-    if (ink.isEmpty())
-        return {};
-    const int depth = shadowDepth(s);
-    return ink.adjusted(0, 0, depth, depth);
+    QRectF ink;
+    if (showsText(s)) {
+        ink = rotatedTextInk(s.text, float(s.posX), float(s.posY), s.faceName, s.glyphHeight,
+                             signatureWeight, escapement(s), s.italic ? -1 : 0,
+                             s.underline ? -1 : 0, 0);
+        if (!ink.isEmpty()) {
+            const int depth = shadowDepth(s);
+            const qreal outline = s.outlineWidth;
+            ink.adjust(-outline, -outline, depth + outline, depth + outline);
+        }
+    }
+    if (showsLogo(s))
+        ink |= turnOf(s).mapRect(logoBox(s)).translated(s.posX, s.posY);
+    return ink;
 }
 
 bool signatureFitsWhole(const QSize &pictureSize, const SignatureSettings &settings)
 {
-    const QRectF ink = signatureInkRect(settings);
+    const SignatureSettings s = fittedTo(settings, pictureSize);
+    // A pattern is meant to run off the edges.
+    if (s.tile)
+        return true;
+    const QRectF ink = signatureInkRect(s);
     if (ink.isEmpty())
         return true;
     // Glyph boxes are whole pixels rounded outwards; a pixel of slack keeps a
@@ -158,8 +481,9 @@ bool signInPlace(QImage &picture, const SignatureSettings &settings)
         return false;
     if (picture.format() != QImage::Format_RGB32)
         picture = picture.convertToFormat(QImage::Format_RGB32);
+    const SignatureSettings s = fittedTo(settings, picture.size());
     QImage scratch;
-    return signRect(picture, signatureRect(picture.size(), settings), settings, scratch);
+    return signRect(picture, signatureRect(picture.size(), s), s, scratch);
 }
 
 QImage composeSignature(const QImage &clean, const SignatureSettings &settings)
@@ -184,12 +508,13 @@ QRect Compositor::render(const SignatureSettings &settings)
     // A signature that could not be drawn is tried again even unchanged.
     if (!m_fresh && m_drawn && settings == m_last)
         return {};
-    const QRect newRect = signatureRect(m_clean.size(), settings);
+    const SignatureSettings fitted = fittedTo(settings, m_clean.size());
+    const QRect newRect = signatureRect(m_clean.size(), fitted);
     // Every run starts from the clean picture: outside the old text rectangle
     // the signed picture already is clean.
     if (!m_lastTextRect.isEmpty())
         copyRect(m_clean, m_signed, m_lastTextRect);
-    m_drawn = signRect(m_signed, newRect, settings, m_scratch);
+    m_drawn = signRect(m_signed, newRect, fitted, m_scratch);
     const QRect changed = m_fresh ? m_signed.rect() : (m_lastTextRect | newRect);
     m_lastTextRect = newRect;
     m_last = settings;
@@ -208,5 +533,9 @@ SignatureSettings scaledSignature(const SignatureSettings &settings, double fact
     s.glyphHeight = scaledLength(settings.glyphHeight, factor, 1);
     s.pointSize = settings.pointSize * factor;
     s.frameWidth = scaledLength(settings.frameWidth, factor, 1);
+    if (settings.outlineWidth > 0)
+        s.outlineWidth = scaledLength(settings.outlineWidth, factor, 1);
+    if (settings.logoPx > 0)
+        s.logoPx = scaledLength(settings.logoPx, factor, 1);
     return s;
 }

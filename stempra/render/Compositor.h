@@ -37,6 +37,11 @@ private:
     bool m_drawn = true;
 };
 
+// settings settled for a picture of pictureSize: the logo's height in pixels
+// and the area a pattern covers, where settings leave them open. A part of a
+// picture signed on its own keeps the whole picture's.
+SignatureSettings fittedTo(const SignatureSettings &settings, const QSize &pictureSize);
+
 // The signed picture for clean and settings, computed from scratch; a null
 // picture when it could not be signed.
 QImage composeSignature(const QImage &clean, const SignatureSettings &settings);
@@ -52,8 +57,8 @@ QImage composeSignature(const QImage &clean, const SignatureSettings &settings);
 QRect signatureRect(const QSize &pictureSize, const SignatureSettings &settings);
 
 // The box, in picture pixels, that a signature with these settings visibly
-// covers: ink, underline and shadow, turned by its angle. Empty when nothing
-// would show.
+// covers: ink, underline, outline, shadow and logo (at its settled height),
+// turned by its angle; one copy of a pattern. Empty when nothing would show.
 QRectF signatureInkRect(const SignatureSettings &settings);
 
 // Whether the signature shows whole on a picture of pictureSize: none of its

@@ -121,7 +121,7 @@ bool codeToAnchor(const QString &code, Anchor *anchor)
 SignatureSettings placeSignature(const Placement &placement, const SignatureSettings &base,
                                  const QSize &pictureSize)
 {
-    SignatureSettings s = base;
+    SignatureSettings s = fittedTo(base, pictureSize);
     const double shortSide = qMin(pictureSize.width(), pictureSize.height());
     if (shortSide <= 0)
         return s;
@@ -134,8 +134,11 @@ SignatureSettings placeSignature(const Placement &placement, const SignatureSett
     const double roomX = room(hs, pictureSize.width(), gapX);
     const double roomY = room(vs, pictureSize.height(), gapY);
     QRectF box = inkAtOrigin(s);
-    if (box.isEmpty())
+    if (box.isEmpty()) {
+        s.logoPx = base.logoPx;
+        s.tileArea = base.tileArea;
         return s;
+    }
     // Shrink a text that cannot fit: a smaller signature beats a cut one. The
     // box grows about in proportion to the height, so this takes a step or two.
     for (int tries = 0; tries < 8 && s.glyphHeight > 1 && roomX > 0 && roomY > 0 &&
@@ -147,6 +150,9 @@ SignatureSettings placeSignature(const Placement &placement, const SignatureSett
     }
     s.posX = position(hs, box.left(), box.right(), pictureSize.width(), gapX);
     s.posY = position(vs, box.top(), box.bottom(), pictureSize.height(), gapY);
+    // Settled again by whoever draws: the result may serve another picture.
+    s.logoPx = base.logoPx;
+    s.tileArea = base.tileArea;
     return s;
 }
 
@@ -157,7 +163,7 @@ Placement placementOf(const SignatureSettings &settings, const QSize &pictureSiz
     if (shortSide <= 0)
         return p;
     const double unit = shortSide / 100.0;
-    QRectF box = signatureInkRect(settings);
+    QRectF box = signatureInkRect(fittedTo(settings, pictureSize));
     if (box.isEmpty())
         box = QRectF(settings.posX, settings.posY, 0, 0);
     const auto [hs, dx] = nearestSide(box.left(), box.right(), pictureSize.width());

@@ -33,4 +33,14 @@ inline constexpr double MaxMarginPct = 40;
 inline constexpr double MinSizePct = 0.5;
 inline constexpr double MaxSizePct = 50;
 
+// The logo's height and the pattern's gaps, in percent of the short side.
+inline constexpr double MinLogoPct = 1;
+inline constexpr double MaxLogoPct = 50;
+inline constexpr double MinTileGapPct = 0;
+inline constexpr double MaxTileGapPct = 100;
+inline constexpr int MinOutlineWidth = 0; // pixels
+inline constexpr int MaxOutlineWidth = 20;
+// A logo larger than this on either side is refused rather than decoded.
+inline constexpr int MaxLogoSide = 8192;
+
 } // namespace SignatureLimits

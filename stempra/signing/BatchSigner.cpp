@@ -9,6 +9,7 @@
 #include "signing/MemoryBudget.h"
 #include "signing/OutputCheck.h"
 #include "signing/PictureSigning.h"
+#include "signing/SignatureLogo.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -149,6 +150,9 @@ Problem BatchSigner::start(const QString &folder, const Options &options)
 {
     if (m_running)
         return Problem(Problem::Code::BatchRunning);
+    Options ready = options;
+    if (Problem logo = SignatureLogo::attach(ready.settings))
+        return logo;
     const bool defaultFolder = options.outputFolder.isEmpty();
     const QString output =
         defaultFolder ? PictureListing::joined(folder, SignName) : options.outputFolder;
@@ -159,7 +163,7 @@ Problem BatchSigner::start(const QString &folder, const Options &options)
     if (items.isEmpty())
         return Problem(Problem::Code::FolderHasNoPictures, folder);
     m_outputFolder = output;
-    return begin(items, options, defaultFolder);
+    return begin(items, ready, defaultFolder);
 }
 
 Problem BatchSigner::start(const QList<PictureListing::Item> &items, const Options &options)
@@ -168,8 +172,12 @@ Problem BatchSigner::start(const QList<PictureListing::Item> &items, const Optio
         return Problem(Problem::Code::BatchRunning);
     if (items.isEmpty())
         return Problem(Problem::Code::NothingToSign);
+    // Read once for the whole batch, before anything is written.
+    Options ready = options;
+    if (Problem logo = SignatureLogo::attach(ready.settings))
+        return logo;
     m_outputFolder = options.outputFolder;
-    return begin(items, options, false);
+    return begin(items, ready, false);
 }
 
 Problem BatchSigner::begin(const QList<PictureListing::Item> &items, const Options &options,
@@ -470,6 +478,15 @@ QList<BatchSigner::Failure> BatchSigner::warnings() const
         if ((m_results[i].status == Status::Signed || m_results[i].status == Status::Clipped) &&
             m_results[i].warning)
             list << Failure{int(i), PictureListing::shown(m_names.at(int(i))), m_results[i].warning};
+    return list;
+}
+
+QList<BatchSigner::Failure> BatchSigner::missingFields() const
+{
+    QList<Failure> list;
+    for (size_t i = 0; i < m_results.size(); ++i)
+        if (m_results[i].fields)
+            list << Failure{int(i), PictureListing::shown(m_names.at(int(i))), m_results[i].fields};
     return list;
 }
 

@@ -85,7 +85,7 @@ public:
 
     // Lists the folder and starts signing. Returns no problem when the batch
     // started, otherwise why not (a folder that cannot be read or holds no
-    // picture); nothing is written in that case.
+    // picture, a logo that cannot be read); nothing is written in that case.
     Problem start(const QString &folder, const Options &options);
     // Starts signing the given items (never empty), each into its output.
     Problem start(const QList<PictureListing::Item> &items, const Options &options);
@@ -122,6 +122,8 @@ public:
     QList<Failure> clipped() const;
     // Written copies whose source metadata could not all be kept.
     QList<Failure> warnings() const;
+    // Copies whose photo lacked fields the signature's text quotes.
+    QList<Failure> missingFields() const;
     // Why pictures were written the normal way when faithful copies were
     // asked for, in file order; a reason that holds for the whole folder
     // comes once, first, naming no file.

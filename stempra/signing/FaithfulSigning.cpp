@@ -27,7 +27,7 @@ FaithfulJpegWriter::Signer signer(const SignatureSettings &settings,
     auto placed = std::make_shared<SignatureSettings>(settings);
     FaithfulJpegWriter::Signer s;
     s.area = [placed, settings, placement, whole](const QSize &size) {
-        *placed = placement ? placeSignature(*placement, settings, size) : settings;
+        *placed = fittedTo(placement ? placeSignature(*placement, settings, size) : settings, size);
         if (whole)
             *whole = signatureFitsWhole(size, *placed);
         return signatureRect(size, *placed);
@@ -37,6 +37,7 @@ FaithfulJpegWriter::Signer signer(const SignatureSettings &settings,
         SignatureSettings shifted = *placed;
         shifted.posX -= where.left();
         shifted.posY -= where.top();
+        shifted.tileArea.translate(-where.topLeft());
         return signInPlace(pixels, shifted);
     };
     return s;

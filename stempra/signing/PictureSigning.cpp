@@ -9,6 +9,7 @@
 #include "render/PictureFrame.h"
 #include "render/Resample.h"
 #include "signing/FaithfulSigning.h"
+#include "signing/SignatureText.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -38,8 +39,15 @@ bool signFaithfully(const QString &source, const QString &output, const AtomicSa
                     QImage *clean)
 {
     bool whole = true;
+    const SignatureSettings settings =
+        SignatureText::hasFields(request.settings.text)
+            ? settingsFor(request.settings,
+                          PhotoMetadata::fromBytes(buffers.source.constData(),
+                                                   buffers.source.size(), source),
+                          source, &result.fields)
+            : request.settings;
     FaithfulJpegWriter::Result coded = FaithfulSigning::encodeBytes(
-        buffers.source, source, request.settings, request.metadata, request.placement, &whole);
+        buffers.source, source, settings, request.metadata, request.placement, &whole);
     if (coded.outcome.note) {
         result.note = coded.outcome.note;
         return false;
@@ -123,6 +131,21 @@ Problem shrink(const ResizeSpec &resize, QSize full, Buffers &buffers, const QSt
 
 } // namespace
 
+SignatureSettings settingsFor(const SignatureSettings &settings, const PhotoMetadata &metadata,
+                              const QString &source, Problem *missing)
+{
+    if (!SignatureText::hasFields(settings.text))
+        return settings;
+    SignatureSettings s = settings;
+    const SignatureText::Filled filled = SignatureText::fill(s.text, metadata.fields(), source);
+    s.text = filled.text;
+    if (missing)
+        *missing = filled.missing.isEmpty()
+                       ? Problem()
+                       : Problem(Problem::Code::FieldsMissing, source, filled.missing);
+    return s;
+}
+
 void Buffers::release()
 {
     resized = QImage();
@@ -183,7 +206,11 @@ Result sign(const QString &source, const QString &output, const AtomicSave::Fold
         }
     }
     QImage &picture = factor < 1.0 ? buffers.resized : buffers.picture;
-    const SignatureSettings base = scaledSignature(request.settings, factor);
+    // Only the file's head is read again, from the cache the load just filled.
+    const PhotoMetadata read = sourceMetadata(source, colours);
+    result.fields = Problem();
+    const SignatureSettings base =
+        scaledSignature(settingsFor(request.settings, read, source, &result.fields), factor);
     // The framed copy is signed elsewhere, so the clean one can be shared.
     if (clean && request.keepClean)
         *clean = base.frameOn ? picture : picture.copy();
@@ -202,8 +229,7 @@ Result sign(const QString &source, const QString &output, const AtomicSave::Fold
     }
     if (preview)
         *preview = fittedPreview(*target, request.previewSize);
-    // Only the file's head is read again, from the cache the load just filled.
-    const PhotoMetadata metadata = sourceMetadata(source, colours).chosen(request.metadata);
+    const PhotoMetadata metadata = read.chosen(request.metadata);
     const JpegWriter writer;
     const Outcome saved = folder ? writer.saveIn(*folder, QFileInfo(output).fileName(), output,
                                                  *target, request.quality, metadata)

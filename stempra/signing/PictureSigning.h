@@ -66,9 +66,16 @@ struct Result
     Problem warning;
     // Why a faithful copy was written the normal way; only for a copy written.
     Problem note;
+    // The fields of the signature's text this picture has no value for.
+    Problem fields;
     bool read = false; // the source could be read as a picture
     qint64 ms = 0;
 };
+
+// The request's signature as it goes on this picture: its text's fields
+// filled from the photo's own (FieldsMissing in *missing for those it lacks).
+SignatureSettings settingsFor(const SignatureSettings &settings, const PhotoMetadata &metadata,
+                              const QString &source, Problem *missing);
 
 // Signs source into output; with folder, into output's file name inside that
 // open folder. preview and clean, when given, receive what the request asks.

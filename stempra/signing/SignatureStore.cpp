@@ -84,6 +84,37 @@ void SignatureStore::store(QSettings &settings, const SignatureSettings &s)
     write(settings, QStringLiteral("y"), s.posY);
     write(settings, QStringLiteral("cornice_larghezza"), s.frameWidth);
     write(settings, QStringLiteral("cornice_colore"), s.frameColor.name(QColor::HexRgb));
+    write(settings, QStringLiteral("logo"), s.logoPath);
+    write(settings, QStringLiteral("logo_pct"), s.logoPct);
+    write(settings, QStringLiteral("logo_posto"), logoPlaceCode(s.logoPlace));
+    write(settings, QStringLiteral("ripeti"), s.tile);
+    write(settings, QStringLiteral("ripeti_distanza"), s.tileGapPct);
+    write(settings, QStringLiteral("contorno"), s.outlineWidth);
+    write(settings, QStringLiteral("contorno_colore"), s.outlineColor.name(QColor::HexRgb));
+    write(settings, QStringLiteral("colore_automatico"), s.autoInk);
+}
+
+QString SignatureStore::logoPlaceCode(LogoPlace place)
+{
+    switch (place) {
+    case LogoPlace::Above:
+        return QStringLiteral("above");
+    case LogoPlace::Alone:
+        return QStringLiteral("alone");
+    case LogoPlace::Left:
+        break;
+    }
+    return QStringLiteral("left");
+}
+
+bool SignatureStore::codeToLogoPlace(const QString &code, LogoPlace *place)
+{
+    for (LogoPlace p : {LogoPlace::Left, LogoPlace::Above, LogoPlace::Alone})
+        if (code.trimmed().compare(logoPlaceCode(p), Qt::CaseInsensitive) == 0) {
+            *place = p;
+            return true;
+        }
+    return false;
 }
 
 SignatureSettings SignatureStore::load(QSettings &settings, const SignatureSettings &fallback)
@@ -109,6 +140,20 @@ SignatureSettings SignatureStore::load(QSettings &settings, const SignatureSetti
     s.frameWidth = readInt(settings, QStringLiteral("cornice_larghezza"), MinFrameWidth,
                            MaxFrameWidth, s.frameWidth);
     s.frameColor = readColor(settings, QStringLiteral("cornice_colore"), s.frameColor);
+    const QString logo = readText(settings, QStringLiteral("logo"), 4096, s.logoPath);
+    if (logo != s.logoPath) {
+        s.logoPath = logo;
+        s.logo.reset(); // loaded by whoever signs
+    }
+    s.logoPct = readReal(settings, QStringLiteral("logo_pct"), MinLogoPct, MaxLogoPct, s.logoPct);
+    codeToLogoPlace(readText(settings, QStringLiteral("logo_posto"), 8, QString()), &s.logoPlace);
+    s.tile = readBool(settings, QStringLiteral("ripeti"), s.tile);
+    s.tileGapPct = readReal(settings, QStringLiteral("ripeti_distanza"), MinTileGapPct,
+                            MaxTileGapPct, s.tileGapPct);
+    s.outlineWidth = readInt(settings, QStringLiteral("contorno"), MinOutlineWidth,
+                             MaxOutlineWidth, s.outlineWidth);
+    s.outlineColor = readColor(settings, QStringLiteral("contorno_colore"), s.outlineColor);
+    s.autoInk = readBool(settings, QStringLiteral("colore_automatico"), s.autoInk);
     return s;
 }
 

@@ -26,6 +26,7 @@ public:
     static inline const QString WriteCopyrightKey = QStringLiteral("metadati_copyright");
     static inline const QString FaithfulCopyKey = QStringLiteral("copia_fedele");
 
+    // Every field but the loaded logo itself: its file is stored instead.
     static void store(QSettings &settings, const SignatureSettings &signature);
     // The stored signature over fallback: fields not stored keep fallback's.
     static SignatureSettings load(QSettings &settings, const SignatureSettings &fallback = {});
@@ -48,4 +49,8 @@ public:
     // Placement's initial one.
     static void storePlacement(QSettings &settings, const std::optional<Placement> &placement);
     static std::optional<Placement> loadPlacement(QSettings &settings);
+
+    // The logo's place as stored and typed ("left", "above", "alone") and back.
+    static QString logoPlaceCode(LogoPlace place);
+    static bool codeToLogoPlace(const QString &code, LogoPlace *place);
 };

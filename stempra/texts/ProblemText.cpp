@@ -205,6 +205,24 @@ QString ProblemText::sentence(const Problem &p)
     case Code::MetadataPartlyKept:
         return tr("Alcuni metadati di \"%1\" non sono stati copiati nella copia firmata.")
             .arg(file);
+    case Code::LogoMissing:
+        return tr("Il logo \"%1\" non esiste.").arg(file);
+    case Code::LogoUnreadable:
+        return tr("Il logo \"%1\" non si può leggere: serve un'immagine PNG o SVG.").arg(file);
+    case Code::LogoTooLarge:
+        return tr("Il logo \"%1\" è troppo grande (%2 × %3 pixel; al massimo %4 per lato).")
+            .arg(file, value(0), value(1), value(2));
+    case Code::FieldUnknown:
+        return tr("Campo sconosciuto nel testo della firma: %1 (si possono usare {year}, "
+                  "{date}, {author}, {copyright}, {camera}, {lens}, {name}).")
+            .arg(p.values.join(QStringLiteral(", ")));
+    case Code::PresetMissing:
+        return tr("Non c'è nessuna firma salvata con il nome \"%1\".").arg(value(0));
+    case Code::PresetUnreadable:
+        return tr("Il file \"%1\" non contiene una firma esportata da Stempra.").arg(file);
+    case Code::FieldsMissing:
+        return tr("\"%1\" non ha %2: nella firma restano vuoti.")
+            .arg(file, p.values.join(QStringLiteral(", ")));
     }
     return {};
 }

@@ -4,6 +4,7 @@
 #include "windows/FolderSigning.h"
 #include "render/PreviewScaler.h"
 #include "windows/SavePreviewDialog.h"
+#include "windows/SignatureDesignControls.h"
 #include "signing/SignatureStore.h"
 #include "windows/StretchedImage.h"
 #include "update/UpdateCheck.h"
@@ -78,7 +79,9 @@ MainWindow::MainWindow(Dialogs *dialogs, SoundPlayer *sounds, QSettings *setting
     // zoom viewer through its menu shortcut, as at every start.
     queueKey(Qt::Key_F5);
 
+    m_design = new SignatureDesignControls(this);
     loadSteps();
+    m_design->syncControls();
     connectHandlers();
     connectFrameHandlers();
     connectFolderSigning();
@@ -279,7 +282,7 @@ void MainWindow::openSavePreview()
         m_savePreview->openPicture(signedPicture(), metadata);
     } else {
         m_savePreview->openFaithful(signedPicture(), metadata,
-                                    {m_sourcePath, m_settings, metadataChoice()});
+                                    {m_sourcePath, m_design->prepare(m_settings), metadataChoice()});
     }
 }
 
@@ -289,7 +292,11 @@ MetadataChoice MainWindow::metadataChoice() const
     choice.strip = m_ui->actionStripMetadata->isChecked();
     choice.stripGps = m_ui->actionStripGps->isChecked();
     if (m_ui->actionWriteCopyright->isChecked())
-        choice.copyright = m_settings.text.trimmed();
+    {
+        // The notice is the text as drawn, its fields filled.
+        SignatureSettings drawn = m_settings;
+        choice.copyright = (m_design ? m_design->prepare(drawn) : drawn).text.trimmed();
+    }
     return choice;
 }
 
@@ -428,7 +435,7 @@ void MainWindow::setPositionRanges()
 
 void MainWindow::renderSignature()
 {
-    const QRect changed = m_compositor.render(m_settings);
+    const QRect changed = m_compositor.render(m_design ? m_design->prepare(m_settings) : m_settings);
     const bool drawn = m_compositor.signatureDrawn();
     const bool failedNow = m_signatureDrawn && !drawn;
     m_signatureDrawn = drawn;

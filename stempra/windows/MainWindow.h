@@ -23,6 +23,7 @@ class KovalinHost;
 class SoundPlayer;
 class UpdateCheck;
 class SavePreviewDialog;
+class SignatureDesignControls;
 namespace Ui {
 class MainWindow;
 }
@@ -33,6 +34,9 @@ class MainWindow;
 class MainWindow : public QMainWindow
 {
     Q_OBJECT
+    // The logo, pattern, outline, automatic ink and presets, built beside.
+    friend class SignatureDesignControls;
+
 public:
     // The hint line after opening a picture the signature does not fit whole.
     // These are shown through tr().
@@ -105,6 +109,8 @@ public:
     void setFitSignature(bool on);
     // The signature on the current picture as a placement.
     Placement placement() const;
+
+    SignatureDesignControls *design() const { return m_design; }
 
     // The zoom viewer while it is loaded.
     ZoomViewer *viewer() const;
@@ -211,6 +217,7 @@ private:
     int m_closeStepsRun = 0;
     UpdateCheck *m_updateCheck = nullptr;
     FolderSigning *m_folderSigning = nullptr;
+    SignatureDesignControls *m_design = nullptr;
 
     QtDocumentOpener m_desktopOpener;
     DocumentOpener *m_documents = &m_desktopOpener;

@@ -175,8 +175,9 @@ TEST_F(MainWindowCommandBar, ShippedHelpPageCoversEveryCommand)
     QStringList names;
     for (QAction *menu : ui().menuBar->actions())
         for (QAction *item : menu->menu()->actions())
-            if (item != ui().actionDivider)
-                names << item->text() << item->shortcut().toString();
+            if (item != ui().actionDivider && !item->data().isValid()) // kept signatures' names
+                names << QString(item->text()).remove(QLatin1Char('&')).remove(QStringLiteral("..."))
+                      << item->shortcut().toString();
     for (QPushButton *button : ui().commandBar->findChildren<QPushButton *>())
         names << button->toolTip();
     for (QWidget *panel : panelsOf(ui())) {

@@ -177,14 +177,16 @@ TEST_F(MainWindowFixture, MenuBarItemsShortcutsAndStates)
         EXPECT_EQ(i.action->shortcut(), QKeySequence(QString::fromLatin1(i.key))) << i.text;
     }
     const QList<QAction *> menus = c.menuBar->actions();
-    ASSERT_EQ(menus.size(), 5);
+    ASSERT_EQ(menus.size(), 6);
     EXPECT_EQ(menus[0]->text(), QStringLiteral("File"));
     EXPECT_EQ(menus[1]->text(), QStringLiteral("Visualizza"));
     EXPECT_EQ(menus[2]->text(), QStringLiteral("Modifica"));
-    EXPECT_EQ(menus[3]->text(), QStringLiteral("Metadati"));
-    EXPECT_EQ(menus[4]->text(), QStringLiteral("Aiuto"));
+    EXPECT_EQ(menus[3]->text(), QStringLiteral("&Firme"));
+    EXPECT_EQ(menus[4]->text(), QStringLiteral("Metadati"));
+    EXPECT_EQ(menus[5]->text(), QStringLiteral("Aiuto"));
     EXPECT_EQ(c.menuFile->actions().size(), 6);
-    EXPECT_EQ(c.menuEdit->actions().size(), 5);
+    // Its own five, then a divider and the logo, pattern, outline and ink.
+    EXPECT_EQ(c.menuEdit->actions().size(), 5 + 8);
     EXPECT_FALSE(c.actionDivider->isEnabled());
     EXPECT_TRUE(c.actionShadow->isChecked());
 }
