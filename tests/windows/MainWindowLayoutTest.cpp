@@ -118,7 +118,7 @@ TEST_F(MainWindowFixture, CaptionsTooltipsAndRanges)
     EXPECT_EQ(c.signaturePanel->title(), QStringLiteral("Modifica firma"));
     EXPECT_EQ(c.effectsPanel->title(), QStringLiteral("Effetti sul testo"));
     EXPECT_EQ(c.framePanel->title(), QStringLiteral("Cornice"));
-    EXPECT_EQ(c.applyFrameButton->text(), QStringLiteral("Applica cornice"));
+    EXPECT_EQ(c.applyFrameButton->text().remove(QLatin1Char('&')), QStringLiteral("Applica cornice"));
     EXPECT_TRUE(c.italicButton->isCheckable() && c.underlineButton->isCheckable() &&
                 c.applyFrameButton->isCheckable());
     EXPECT_EQ(c.signatureLineEdit->maxLength(), 36);
@@ -173,17 +173,18 @@ TEST_F(MainWindowFixture, MenuBarItemsShortcutsAndStates)
         {c.actionCheckUpdates, "Controlla aggiornamenti", ""},
     };
     for (const Item &i : items) {
-        EXPECT_EQ(i.action->text(), QString::fromUtf8(i.text));
+        EXPECT_EQ(i.action->text().remove(QLatin1Char('&')), QString::fromUtf8(i.text));
         EXPECT_EQ(i.action->shortcut(), QKeySequence(QString::fromLatin1(i.key))) << i.text;
     }
     const QList<QAction *> menus = c.menuBar->actions();
     ASSERT_EQ(menus.size(), 5);
-    EXPECT_EQ(menus[0]->text(), QStringLiteral("File"));
-    EXPECT_EQ(menus[1]->text(), QStringLiteral("Visualizza"));
-    EXPECT_EQ(menus[2]->text(), QStringLiteral("Modifica"));
-    EXPECT_EQ(menus[3]->text(), QStringLiteral("Metadati"));
-    EXPECT_EQ(menus[4]->text(), QStringLiteral("Aiuto"));
-    EXPECT_EQ(c.menuFile->actions().size(), 6);
+    EXPECT_EQ(menus[0]->text().remove(QLatin1Char('&')), QStringLiteral("File"));
+    EXPECT_EQ(menus[1]->text().remove(QLatin1Char('&')), QStringLiteral("Visualizza"));
+    EXPECT_EQ(menus[2]->text().remove(QLatin1Char('&')), QStringLiteral("Modifica"));
+    EXPECT_EQ(menus[3]->text().remove(QLatin1Char('&')), QStringLiteral("Metadati"));
+    EXPECT_EQ(menus[4]->text().remove(QLatin1Char('&')), QStringLiteral("Aiuto"));
+    // "Recenti" comes after the six items.
+    EXPECT_EQ(c.menuFile->actions().size(), 7);
     EXPECT_EQ(c.menuEdit->actions().size(), 5);
     EXPECT_FALSE(c.actionDivider->isEnabled());
     EXPECT_TRUE(c.actionShadow->isChecked());
