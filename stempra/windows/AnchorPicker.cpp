@@ -65,11 +65,15 @@ AnchorPicker::AnchorPicker(QWidget *parent)
     sizeLabel->setBuddy(m_size);
     m_size->setValue(5.0);
     m_size->setAccessibleName(tr("Altezza del testo in percentuale del lato corto"));
+    // The values line up with the top and bottom rows of points, so the
+    // picker is no taller than the panels beside it.
+    m_margin->setFixedHeight(19);
+    m_size->setFixedHeight(19);
     grid->setColumnMinimumWidth(3, 6);
     grid->addWidget(marginLabel, 0, 4);
-    grid->addWidget(m_margin, 0, 5, 1, 1);
-    grid->addWidget(sizeLabel, 1, 4, 2, 1);
-    grid->addWidget(m_size, 1, 5, 2, 1);
+    grid->addWidget(m_margin, 0, 5);
+    grid->addWidget(sizeLabel, 2, 4);
+    grid->addWidget(m_size, 2, 5);
     setAccessibleName(tr("Punto di ancoraggio della firma"));
 
     const auto announce = [this] { emit placementChosen(placement()); };

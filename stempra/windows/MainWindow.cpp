@@ -93,7 +93,7 @@ MainWindow::MainWindow(Dialogs *dialogs, SoundPlayer *sounds, QSettings *setting
     m_anchorPicker = new AnchorPicker(m_ui->centralWidget);
     m_anchorPicker->setObjectName(QStringLiteral("anchorPicker"));
     m_anchorPicker->adjustSize();
-    m_anchorPicker->move(1016 - 4 - m_anchorPicker->width(), 3);
+    m_anchorPicker->move(1016 - 4 - m_anchorPicker->width(), 1);
     // The layout is drawn for a client area of 1016 x 563 below the menu bar.
     resize(1016, 563 + m_ui->menuBar->sizeHint().height());
     setAcceptDrops(true);
