@@ -86,6 +86,8 @@ MainWindow::MainWindow(Dialogs *dialogs, SoundPlayer *sounds, QSettings *setting
     scroll->setObjectName(QStringLiteral("centralScroll"));
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
+    // The controls take the keyboard, not the frame around them.
+    scroll->setFocusPolicy(Qt::NoFocus);
     takeCentralWidget();
     m_ui->centralWidget->setMinimumSize(SmallestInner, SmallestInner);
     scroll->setWidget(m_ui->centralWidget);
@@ -1404,4 +1406,6 @@ void MainWindow::setUpKeyboard()
     setTabOrder(m_anchorPicker->sizeBox(), ui->positionXScrollBar);
     setTabOrder(ui->positionXScrollBar, ui->positionYScrollBar);
     setTabOrder(ui->positionYScrollBar, ui->previewLabel);
+    // The text has the keyboard at start, as before the buttons took focus.
+    ui->signatureLineEdit->setFocus();
 }

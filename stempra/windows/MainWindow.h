@@ -110,8 +110,9 @@ public:
 
     // The zoom viewer while it is loaded.
     ZoomViewer *viewer() const;
-    // previewLabel's mouse press: the left button opens the zoom viewer with the
-    // signed picture; "Anteprima" and F5 press it at 0, 0.
+    // A click on previewLabel (pressed and released without dragging): the
+    // left button opens the zoom viewer with the signed picture; "Anteprima",
+    // F5 and Enter on the preview do the same.
     void openViewer(Qt::MouseButton button);
 
     // Opens the picture at path as the open dialog does; false, with a
