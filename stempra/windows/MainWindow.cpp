@@ -865,6 +865,11 @@ void MainWindow::changeEvent(QEvent *event)
     QMainWindow::changeEvent(event);
     if (event->type() == QEvent::WindowStateChange)
         applyResizeRule();
+    // Disabling the window (viewer, about box, folder signing) takes the
+    // keyboard from its controls; it comes back to the text, not to
+    // whichever control is first in the chain.
+    if (event->type() == QEvent::EnabledChange && isEnabled() && !focusWidget())
+        m_ui->signatureLineEdit->setFocus();
 }
 
 bool MainWindow::event(QEvent *event)
@@ -1382,12 +1387,10 @@ void MainWindow::setUpKeyboard()
                             ui->positionYScrollBar})
         bar->setFocusPolicy(Qt::StrongFocus);
 
-    // Reading order: the command column, then the top row left to right,
-    // then the placement and the picture.
+    // Reading order: the text first, where the keyboard starts (a window
+    // enabled again gives it to the first of the chain), then the top row
+    // left to right, the placement, the picture and the command column.
     QWidget *order[] = {
-        ui->openButton,          ui->saveButton,          ui->signFolderButton,
-        ui->signaturePanelButton, ui->effectsPanelButton, ui->framePanelButton,
-        ui->helpButton,          ui->aboutButton,         ui->exitButton,
         ui->signatureLineEdit,   ui->fontComboBox,        ui->italicButton,
         ui->underlineButton,     ui->textColorButton,     ui->shadowButton,
         ui->sizeScrollBar,       ui->opacityScrollBar,    ui->rotationScrollBar,
@@ -1406,6 +1409,14 @@ void MainWindow::setUpKeyboard()
     setTabOrder(m_anchorPicker->sizeBox(), ui->positionXScrollBar);
     setTabOrder(ui->positionXScrollBar, ui->positionYScrollBar);
     setTabOrder(ui->positionYScrollBar, ui->previewLabel);
+    QWidget *column[] = {
+        ui->previewLabel,         ui->openButton,         ui->saveButton,
+        ui->signFolderButton,     ui->signaturePanelButton, ui->effectsPanelButton,
+        ui->framePanelButton,     ui->helpButton,         ui->aboutButton,
+        ui->exitButton,
+    };
+    for (std::size_t i = 1; i < std::size(column); ++i)
+        setTabOrder(column[i - 1], column[i]);
     // The text has the keyboard at start, as before the buttons took focus.
     ui->signatureLineEdit->setFocus();
 }

@@ -216,27 +216,29 @@ TEST_F(MainWindowDirect, TheKeyboardReachesEveryControlInReadingOrderAndAltNever
     // The signature panel is on show: its controls come between the text and
     // the placement.
     const QList<QWidget *> expected = {
-        ui().openButton,        ui().saveButton,      ui().signFolderButton,
-        ui().signaturePanelButton, ui().effectsPanelButton, ui().framePanelButton,
-        ui().helpButton,        ui().aboutButton,     ui().exitButton,
         ui().signatureLineEdit, ui().fontComboBox,    ui().italicButton,
         ui().underlineButton,   ui().textColorButton, ui().shadowButton,
     };
-    ui().openButton->setFocus();
+    const QList<QWidget *> column = {
+        ui().previewLabel,      ui().openButton,         ui().saveButton,
+        ui().signFolderButton,  ui().signaturePanelButton, ui().effectsPanelButton,
+        ui().framePanelButton,  ui().helpButton,         ui().aboutButton,
+        ui().exitButton,
+    };
+    ui().signatureLineEdit->setFocus();
     QList<QWidget *> visited{QApplication::focusWidget()};
-    for (int i = 0; i < 40 && visited.size() < 40; ++i) {
+    for (int i = 0; i < 40; ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        if (QApplication::focusWidget() == ui().openButton)
+        if (QApplication::focusWidget() == ui().signatureLineEdit)
             break;
         visited << QApplication::focusWidget();
     }
     EXPECT_EQ(visited.mid(0, expected.size()), expected);
     const qsizetype picker = visited.indexOf(form->anchorPicker()->button(Anchor::TopLeft));
     const qsizetype xBar = visited.indexOf(ui().positionXScrollBar);
-    const qsizetype preview = visited.indexOf(ui().previewLabel);
     EXPECT_GT(picker, qsizetype(expected.size()) - 1);
     EXPECT_GT(xBar, picker);
-    EXPECT_GT(preview, xBar);
+    EXPECT_EQ(visited.mid(visited.size() - column.size()), column);
 
     QTest::keyClick(form.get(), Qt::Key_F10);
     EXPECT_EQ(ui().menuBar->activeAction(), ui().menuFile->menuAction());
