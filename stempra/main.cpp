@@ -1,4 +1,5 @@
 #include "cli/CommandLine.h"
+#include "cli/CommandLineOptions.h"
 #include "windows/MainWindow.h"
 #include "platform/KovalinHost.h"
 #include "platform/QtDialogs.h"
@@ -7,6 +8,7 @@
 
 #include <QApplication>
 #include <QSettings>
+#include <QTimer>
 
 #include <cstdio>
 
@@ -41,14 +43,21 @@ int main(int argc, char **argv)
     // Lets the desktop match the window to its menu entry and icon.
     QApplication::setDesktopFileName(QStringLiteral(STEMPRA_APP_ID));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/stempra.png")));
-    QtDialogs dialogs;
+    QSettings settings(QStringLiteral("stempra"), QStringLiteral("stempra"));
+    QtDialogs dialogs(&settings);
     QtSoundPlayer sounds;
     if (const QString missing = KovalinHost::checkLibrary(); !missing.isEmpty())
         return refuseToStart(dialogs, missing);
-    QSettings settings(QStringLiteral("stempra"), QStringLiteral("stempra"));
     MainWindow window(&dialogs, &sounds, &settings);
     if (const QString failed = window.progressBarError(); !failed.isEmpty())
         return refuseToStart(dialogs, failed);
+    window.fitToScreen();
     window.show();
+    // Once the window manager has framed the window its real size is known.
+    QTimer::singleShot(300, &window, &MainWindow::fitToScreen);
+    // "stempra photo.jpg": the photo is open when the window comes up.
+    if (const QString file = CommandLineOptions::windowFile(QApplication::arguments().mid(1));
+        !file.isEmpty())
+        window.openPath(file);
     return app.exec();
 }

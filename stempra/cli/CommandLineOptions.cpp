@@ -667,6 +667,13 @@ QString CommandLineOptions::nameFromBytes(const QByteArray &bytes)
     return QFile::encodeName(name) == bytes ? name : PictureListing::undecodable(bytes);
 }
 
+QString CommandLineOptions::windowFile(const QStringList &arguments)
+{
+    if (arguments.size() != 1 || arguments.first().startsWith(QLatin1Char('-')))
+        return QString();
+    return arguments.first();
+}
+
 bool CommandLineOptions::parse(const QStringList &arguments, Request *request, QString *error)
 {
     QCommandLineParser parser;

@@ -96,6 +96,11 @@ public:
 
     static QString usage();
 
+    // The picture the window opens at start: the one argument left once Qt
+    // has taken its own (program name excluded), when it is not an option;
+    // "" otherwise.
+    static QString windowFile(const QStringList &arguments);
+
     // An argument or listed name as a QString; bytes that are not valid
     // UTF-8 are kept escaped and marked (see PictureListing).
     static QString nameFromBytes(const QByteArray &bytes);

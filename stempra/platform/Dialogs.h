@@ -24,7 +24,8 @@ public:
     // type chosen last into the next call and back out again.
     virtual QString openFile(QWidget *owner, const QString &title, const QString &startDir,
                              const QStringList &filters, QString *selectedFilter) = 0;
-    // Returns the chosen path for saving, or "" on cancel.
+    // Returns the chosen path for saving, or "" on cancel. A name typed
+    // without an extension gets ".jpg".
     virtual QString saveFile(QWidget *owner, const QString &title) = 0;
     // Returns the chosen folder, or "" on cancel.
     virtual QString chooseFolder(QWidget *owner, const QString &title) = 0;
@@ -53,4 +54,11 @@ public:
     // Runs one of the program's own dialogs modally; true when the user
     // accepts it.
     virtual bool runDialog(QDialog *dialog) = 0;
+    // The file the next save dialog proposes; its folder serves only until
+    // the save dialog has a folder of its own.
+    void setSaveSuggestion(const QString &path) { m_saveSuggestion = path; }
+    QString saveSuggestion() const { return m_saveSuggestion; }
+
+protected:
+    QString m_saveSuggestion;
 };

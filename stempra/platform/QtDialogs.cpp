@@ -6,11 +6,36 @@
 #include <QFileSystemModel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSettings>
+
+namespace {
+
+const QString OpenKey = QStringLiteral("open");
+const QString SaveKey = QStringLiteral("save");
+const QString FolderKey = QStringLiteral("folder");
+
+} // namespace
+
+QString QtDialogs::lastFolder(const QString &key) const
+{
+    if (!m_memory)
+        return QString();
+    const QString folder = m_memory->value(QStringLiteral("cartelle/") + key).toString();
+    // A folder since removed is no place to start.
+    return QFileInfo(folder).isDir() ? folder : QString();
+}
+
+void QtDialogs::rememberFolder(const QString &key, const QString &folder)
+{
+    if (m_memory && !folder.isEmpty())
+        m_memory->setValue(QStringLiteral("cartelle/") + key, folder);
+}
 
 QString QtDialogs::openFile(QWidget *owner, const QString &title, const QString &startDir,
                             const QStringList &filters, QString *selectedFilter)
 {
-    QFileDialog dialog(owner, title, startDir);
+    const QString remembered = lastFolder(OpenKey);
+    QFileDialog dialog(owner, title, remembered.isEmpty() ? startDir : remembered);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setNameFilters(filters);
     // Qt's own dialog matches "*.jpg" without regard to case, so ".JPG"
@@ -32,17 +57,42 @@ QString QtDialogs::openFile(QWidget *owner, const QString &title, const QString 
         return QString();
     if (selectedFilter)
         *selectedFilter = dialog.selectedNameFilter();
-    return dialog.selectedFiles().constFirst().trimmed();
+    const QString chosen = dialog.selectedFiles().constFirst().trimmed();
+    rememberFolder(OpenKey, QFileInfo(chosen).path());
+    return chosen;
 }
 
 QString QtDialogs::saveFile(QWidget *owner, const QString &title)
 {
-    return QFileDialog::getSaveFileName(owner, title);
+    const QFileInfo suggested(m_saveSuggestion);
+    QString folder = lastFolder(SaveKey);
+    if (folder.isEmpty())
+        folder = m_saveSuggestion.isEmpty() ? QDir::homePath() : suggested.path();
+    QFileDialog dialog(owner, title, folder);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    // Added before the dialog checks for a file to replace, so the question
+    // is asked about the name that will really be written.
+    dialog.setDefaultSuffix(QStringLiteral("jpg"));
+    if (!m_saveSuggestion.isEmpty())
+        dialog.selectFile(suggested.fileName());
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    QString chosen = dialog.selectedFiles().constFirst();
+    if (QFileInfo(chosen).suffix().isEmpty())
+        chosen += QStringLiteral(".jpg");
+    rememberFolder(SaveKey, QFileInfo(chosen).path());
+    return chosen;
 }
 
 QString QtDialogs::chooseFolder(QWidget *owner, const QString &title)
 {
-    return QFileDialog::getExistingDirectory(owner, title);
+    const QString remembered = lastFolder(FolderKey);
+    const QString chosen = QFileDialog::getExistingDirectory(
+        owner, title, remembered.isEmpty() ? QDir::homePath() : remembered);
+    if (!chosen.isEmpty())
+        rememberFolder(FolderKey, chosen);
+    return chosen;
 }
 
 QColor QtDialogs::chooseColor(QWidget *owner, QColor customColors[16])

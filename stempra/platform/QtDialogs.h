@@ -4,12 +4,17 @@
 
 #include <QCoreApplication>
 
-// The desktop's own dialogs.
+class QSettings;
+
+// The desktop's own dialogs. With a settings store, the open, save and
+// folder dialogs each start in the folder they were last left in.
 class QtDialogs : public Dialogs
 {
     Q_DECLARE_TR_FUNCTIONS(QtDialogs)
 
 public:
+    explicit QtDialogs(QSettings *memory = nullptr) : m_memory(memory) {}
+
     QString openFile(QWidget *owner, const QString &title, const QString &startDir,
                      const QStringList &filters, QString *selectedFilter) override;
     QString saveFile(QWidget *owner, const QString &title) override;
@@ -21,4 +26,11 @@ public:
     bool messageWithAction(QWidget *owner, Icon icon, const QString &text,
                            const QString &action) override;
     bool runDialog(QDialog *dialog) override;
+
+    // Where the dialog of that key (open, save, folder) was last left; "" if never.
+    QString lastFolder(const QString &key) const;
+
+private:
+    void rememberFolder(const QString &key, const QString &folder);
+    QSettings *m_memory;
 };

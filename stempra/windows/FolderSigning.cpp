@@ -32,7 +32,7 @@ FolderSigning::FolderSigning(Dialogs &dialogs, SoundPlayer &sounds, QWidget *win
 }
 
 void FolderSigning::run(const SignatureSettings &settings, const QSize &previewSize,
-                        const QString &unavailable)
+                        const QString &unavailable, const QString &chosenFolder)
 {
     if (m_signer.isRunning())
         return;
@@ -41,7 +41,8 @@ void FolderSigning::run(const SignatureSettings &settings, const QSize &previewS
         m_dialogs.message(m_window, Dialogs::Icon::Error, unavailable);
         return;
     }
-    const QString folder = m_dialogs.chooseFolder(m_window, tr(Title));
+    const QString folder =
+        chosenFolder.isEmpty() ? m_dialogs.chooseFolder(m_window, tr(Title)) : chosenFolder;
     if (folder.isEmpty())
         return;
 

@@ -31,9 +31,10 @@ public:
 
     // The whole command. previewSize is the size the signed pictures are
     // handed out at while the batch runs. A non-empty unavailable is shown as
-    // an error instead (the progress bar's library is missing).
+    // an error instead (the progress bar's library is missing). A folder
+    // given (one dropped on the window) is signed without asking for one.
     void run(const SignatureSettings &settings, const QSize &previewSize,
-             const QString &unavailable = QString());
+             const QString &unavailable = QString(), const QString &chosenFolder = QString());
     // When set, each picture gets the signature's position and height from
     // it and its own size; the window sets it before run().
     void setPlacement(const std::optional<Placement> &placement) { m_placement = placement; }

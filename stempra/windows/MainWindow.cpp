@@ -1,6 +1,7 @@
 #include "windows/MainWindow.h"
 
 #include "windows/AboutBox.h"
+#include "windows/AnchorPicker.h"
 #include "windows/FolderSigning.h"
 #include "render/PreviewScaler.h"
 #include "windows/SavePreviewDialog.h"
@@ -22,10 +23,16 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
+#include <QDoubleSpinBox>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QMimeData>
 #include <QMouseEvent>
+#include <QScreen>
+#include <QScrollArea>
 #include <QSettings>
+#include <QShortcut>
 #include <QTimer>
 
 #include <utility>
@@ -48,6 +55,7 @@ namespace {
 const QString BeepSound = QStringLiteral("beep.wav");
 const QString CloseSound = QStringLiteral("close.wav");
 const QString FirstRunKey = QStringLiteral("sett/tip");
+const QString RecentKey = QStringLiteral("recenti/file");
 const QString &StripMetadataKey = SignatureStore::StripMetadataKey;
 const QString &StripGpsKey = SignatureStore::StripGpsKey;
 const QString &WriteCopyrightKey = SignatureStore::WriteCopyrightKey;
@@ -58,6 +66,11 @@ const QString &FaithfulCopyKey = SignatureStore::FaithfulCopyKey;
 constexpr int PreviewMarginX = 78;
 constexpr int PreviewMarginY = 110;
 constexpr int ProgressHeight = 19;
+// Below this the window scrolls its controls rather than squeeze them; the
+// resize rule stops following the window at the same size.
+constexpr int SmallestInner = 450;
+// The anchor picker sits right of the panels, against the right edge.
+constexpr int PanelsRight = 752;
 
 } // namespace
 
@@ -68,8 +81,25 @@ MainWindow::MainWindow(Dialogs *dialogs, SoundPlayer *sounds, QSettings *setting
 {
     initResources();
     m_ui->setupUi(this);
+    // A screen smaller than the design scrolls the controls instead of
+    // hiding the buttons at the bottom or the right.
+    auto *scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("centralScroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    // The controls take the keyboard, not the frame around them.
+    scroll->setFocusPolicy(Qt::NoFocus);
+    takeCentralWidget();
+    m_ui->centralWidget->setMinimumSize(SmallestInner, SmallestInner);
+    scroll->setWidget(m_ui->centralWidget);
+    setCentralWidget(scroll);
+    m_anchorPicker = new AnchorPicker(m_ui->centralWidget);
+    m_anchorPicker->setObjectName(QStringLiteral("anchorPicker"));
+    m_anchorPicker->adjustSize();
+    m_anchorPicker->move(1016 - 4 - m_anchorPicker->width(), 1);
     // The layout is drawn for a client area of 1016 x 563 below the menu bar.
     resize(1016, 563 + m_ui->menuBar->sizeHint().height());
+    setAcceptDrops(true);
     m_ui->previewLabel->setCursor(
         QCursor(QPixmap(QStringLiteral(":/cursors/magnifier.png")), 12, 12));
     m_ui->centralWidget->installEventFilter(this);
@@ -86,6 +116,9 @@ MainWindow::MainWindow(Dialogs *dialogs, SoundPlayer *sounds, QSettings *setting
     connectFrameHandlers();
     connectFolderSigning();
     connect(m_ui->actionPreview, &QAction::triggered, this, [this] { openViewer(Qt::LeftButton); });
+    setUpKeyboard();
+    fillRecentMenu();
+    updateTitle();
 }
 
 MainWindow::~MainWindow()
@@ -138,6 +171,7 @@ void MainWindow::loadSteps()
     }
 
     renderSignature();
+    showPlacementInPicker();
 
     // Whatever the child windows did while loading, the main window is
     // usable once start-up is over.
@@ -199,6 +233,16 @@ void MainWindow::connectHandlers()
     connect(ui->actionShadow, &QAction::triggered, this, &MainWindow::toggleShadow);
     connect(ui->actionFitSignature, &QAction::toggled, this,
             [this](bool on) { m_fitSignature = on; });
+    connect(ui->sizeScrollBar, &QScrollBar::valueChanged, this, &MainWindow::showSizeValue);
+    connect(ui->frameWidthScrollBar, &QScrollBar::valueChanged, this,
+            &MainWindow::showFrameWidthValue);
+    showSizeValue(ui->sizeScrollBar->value());
+    showFrameWidthValue(ui->frameWidthScrollBar->value());
+    connect(m_anchorPicker, &AnchorPicker::placementChosen, this, &MainWindow::anchorChosen);
+    connect(ui->actionFaithfulCopy, &QAction::toggled, this, [this](bool on) {
+        if (!on)
+            clearLastingHint();
+    });
 
     const std::pair<QWidget *, const char *> hints[] = {
         {ui->openButton, QT_TR_NOOP("Apri immagine")},
@@ -271,14 +315,17 @@ void MainWindow::openSavePreview()
         m_savePreview = std::make_unique<SavePreviewDialog>(this, m_dialogs, m_sounds);
         m_savePreview->setStore(m_store);
         connect(m_savePreview.get(), &SavePreviewDialog::faithfulFallback, this,
-                &MainWindow::setHint);
+                &MainWindow::setLastingHint);
     }
+    // This opening says afresh whether the copy can be faithful.
+    clearLastingHint();
+    m_dialogs->setSaveSuggestion(suggestedSaveName());
     const PhotoMetadata metadata = m_sourceMetadata.chosen(metadataChoice());
     if (!m_ui->actionFaithfulCopy->isChecked()) {
         m_savePreview->openPicture(signedPicture(), metadata);
     } else if (m_sourcePath.isEmpty()) {
-        setHint(tr("Copia fedele non possibile: l'immagine non viene da un file; "
-                   "salvata con la codifica normale."));
+        setLastingHint(tr("Copia fedele non possibile: l'immagine non viene da un file; "
+                          "salvata con la codifica normale."));
         m_savePreview->openPicture(signedPicture(), metadata);
     } else {
         m_savePreview->openFaithful(signedPicture(), metadata,
@@ -424,6 +471,7 @@ void MainWindow::followNewPicture()
     ui->sizeScrollBar->setValue(m_settings.glyphHeight);
     ui->positionXScrollBar->setValue(m_settings.posX);
     ui->positionYScrollBar->setValue(m_settings.posY);
+    showSizeValue(ui->sizeScrollBar->value());
 }
 
 void MainWindow::setPositionRanges()
@@ -448,12 +496,19 @@ void MainWindow::refreshPreview(const QRect &changed, bool whole)
 {
     // The picture keeps its proportions in the box, so that what the user
     // places is where it lands in the file.
-    const QSize size =
+    // Drawn at the screen's own pixels, so a scaled screen shows it sharp.
+    const qreal ratio = m_ui->previewLabel->devicePixelRatioF();
+    const QSize box =
         StretchedImage::fittedRect(signedPicture().size(), m_ui->previewLabel->rect()).size();
-    if (m_preview.size() != size || m_previewStale)
+    const QSize size = ratio == 1.0 ? box
+                                    : StretchedImage::fittedRect(signedPicture().size(),
+                                                                 QRect(QPoint(), box * ratio))
+                                          .size();
+    if (m_preview.size() != size || m_preview.devicePixelRatio() != ratio || m_previewStale)
         whole = true;
     if (whole) {
         m_preview = QImage(size, QImage::Format_RGB32);
+        m_preview.setDevicePixelRatio(ratio);
         PreviewScaler::scaleAll(signedPicture(), m_preview);
         m_previewStale = false;
     } else if (!changed.isEmpty()) {
@@ -473,7 +528,9 @@ QString MainWindow::chooseImageFile()
     if (m_openFilter.isEmpty())
         m_openFilter = filters.first();
     return m_dialogs
-        ->openFile(this, tr("Carica un'immagine"), QDir::rootPath(), filters, &m_openFilter)
+        ->openFile(this, tr("Carica un'immagine"),
+                   m_sourcePath.isEmpty() ? QDir::homePath() : QFileInfo(m_sourcePath).path(),
+                   filters, &m_openFilter)
         .trimmed();
 }
 
@@ -481,32 +538,47 @@ void MainWindow::openPicture()
 {
     m_sounds->play(BeepSound);
     const QString path = chooseImageFile();
-    if (!path.isEmpty()) {
-        PictureLoader::Result loaded = PictureLoader::load(path);
-        if (!loaded.ok()) {
-            // Nothing changes: the picture, layout, ranges and states stay.
-            m_dialogs->message(this, Dialogs::Icon::Error, ProblemText::sentence(loaded.error));
-            return;
-        }
-        const QSize previous = m_compositor.clean().size();
-        m_sourceMetadata = PhotoMetadata::read(path, loaded.image.colorSpace());
-        m_sourcePath = path;
-        setCleanPicture(loaded.image);
-        keepSignatureLook(previous);
+    if (path.isEmpty()) {
+        // As always, a cancelled dialog still fits the layout to the picture.
+        fitLayoutToPicture();
+        followNewPicture();
+        renderSignature();
+        m_ui->signFolderButton->setEnabled(true);
+        m_ui->actionFrame->setEnabled(true);
+        return;
     }
+    openPath(path);
+}
+
+bool MainWindow::openPath(const QString &path)
+{
+    PictureLoader::Result loaded = PictureLoader::load(path);
+    if (!loaded.ok()) {
+        // Nothing changes: the picture, layout, ranges and states stay.
+        m_dialogs->message(this, Dialogs::Icon::Error, ProblemText::sentence(loaded.error));
+        return false;
+    }
+    const QSize previous = m_compositor.clean().size();
+    m_sourceMetadata = PhotoMetadata::read(path, loaded.image.colorSpace());
+    m_sourcePath = QFileInfo(path).absoluteFilePath();
+    clearLastingHint();
+    setCleanPicture(loaded.image);
+    keepSignatureLook(previous);
     fitLayoutToPicture();
     followNewPicture();
     renderSignature();
     m_ui->signFolderButton->setEnabled(true);
     m_ui->actionFrame->setEnabled(true);
+    rememberRecent(m_sourcePath);
+    updateTitle();
+    showPlacementInPicker();
     // A signature cut by the picture's edge is easy to miss in a small preview.
-    if (!path.isEmpty()) {
-        const QString cut = tr(SignatureCutHint);
-        if (!signatureFitsWhole(m_compositor.clean().size(), m_settings))
-            setHint(cut);
-        else if (m_ui->hintLabel->text() == cut)
-            setHint(QString());
-    }
+    const QString cut = tr(SignatureCutHint);
+    if (!signatureFitsWhole(m_compositor.clean().size(), m_settings))
+        setHint(cut);
+    else if (m_ui->hintLabel->text() == cut)
+        setHint(QString());
+    return true;
 }
 
 void MainWindow::fitLayoutToPicture()
@@ -550,6 +622,7 @@ void MainWindow::sizeChanged(int value)
     m_settings.pointSize = value;
     m_settings.glyphHeight = value;
     renderSignature();
+    showPlacementInPicker();
 }
 
 void MainWindow::italicToggled(bool on)
@@ -729,12 +802,25 @@ void MainWindow::applyResizeRule()
         });
     }
     m_ui->previewLabel->resize(w, h);
+    m_anchorPicker->move(qMax(PanelsRight, inner.width() - 4 - m_anchorPicker->width()),
+                         m_anchorPicker->y());
     m_ui->positionXScrollBar->resize(w, m_ui->positionXScrollBar->height());
     m_ui->positionYScrollBar->resize(m_ui->positionYScrollBar->width(), h);
 }
 
 bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_ui->previewLabel && previewEvent(event))
+        return true;
+    if (watched == m_ui->hintLabel && event->type() == QEvent::Resize)
+        showHintTip();
+    // Alt with a letter is for the menus and buttons; the text never takes it.
+    if (watched == m_ui->signatureLineEdit && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if ((key->modifiers() & Qt::AltModifier) && !(key->modifiers() & Qt::ControlModifier) &&
+            !key->text().isEmpty())
+            return true;
+    }
     if (watched == m_ui->centralWidget && event->type() == QEvent::Resize)
         applyResizeRule();
     if (event->type() == QEvent::MouseMove || event->type() == QEvent::Enter) {
@@ -752,8 +838,34 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 
 void MainWindow::setHint(const QString &hint)
 {
-    if (m_ui->hintLabel->text() != hint)
+    if (m_ui->hintLabel->text() != hint) {
         m_ui->hintLabel->setText(hint);
+        showHintTip();
+    }
+}
+
+void MainWindow::showHintTip()
+{
+    // A hint wider than its line is cut; the tooltip keeps it readable.
+    const QLabel *label = m_ui->hintLabel;
+    const bool cut =
+        label->fontMetrics().horizontalAdvance(label->text()) > label->contentsRect().width();
+    m_ui->hintLabel->setToolTip(cut ? label->text() : QString());
+}
+
+void MainWindow::setLastingHint(const QString &hint)
+{
+    m_lastingHint = hint;
+    setHint(hint);
+}
+
+void MainWindow::clearLastingHint()
+{
+    if (m_lastingHint.isEmpty())
+        return;
+    if (m_ui->hintLabel->text() == m_lastingHint)
+        setHint(QString());
+    m_lastingHint.clear();
 }
 
 void MainWindow::changeEvent(QEvent *event)
@@ -761,6 +873,11 @@ void MainWindow::changeEvent(QEvent *event)
     QMainWindow::changeEvent(event);
     if (event->type() == QEvent::WindowStateChange)
         applyResizeRule();
+    // Disabling the window (viewer, about box, folder signing) takes the
+    // keyboard from its controls; it comes back to the text, not to
+    // whichever control is first in the chain.
+    if (event->type() == QEvent::EnabledChange && isEnabled() && !focusWidget())
+        m_ui->signatureLineEdit->setFocus();
 }
 
 bool MainWindow::event(QEvent *event)
@@ -774,6 +891,29 @@ void MainWindow::showEvent(QShowEvent *event)
 {
     m_closed = false;
     QMainWindow::showEvent(event);
+}
+
+void MainWindow::fitToScreen()
+{
+    const QScreen *on = screen();
+    if (!on || isMaximized() || isFullScreen())
+        return;
+    const QRect available = on->availableGeometry();
+    QRect frame = frameGeometry();
+    // Before the window manager frames it, allow for a title bar and borders.
+    QSize decoration = frame.size() - size();
+    if (decoration.isEmpty())
+        decoration = QSize(8, 32);
+    const QSize room = available.size() - decoration;
+    const QSize fitted = size().boundedTo(room);
+    if (fitted != size())
+        resize(fitted);
+    frame = QRect(frame.topLeft(), fitted + decoration);
+    if (!available.contains(frame)) {
+        const int x = qBound(available.left(), frame.left(), available.right() + 1 - frame.width());
+        const int y = qBound(available.top(), frame.top(), available.bottom() + 1 - frame.height());
+        move(x, y);
+    }
 }
 
 void MainWindow::closeEvent(QCloseEvent *event)
@@ -837,15 +977,7 @@ void MainWindow::runCloseSteps()
 void MainWindow::connectFolderSigning()
 {
     m_folderSigning = new FolderSigning(*m_dialogs, *m_sounds, this);
-    const auto run = [this] {
-        m_folderSigning->setPlacement(m_fitSignature ? std::optional(placement()) : std::nullopt);
-        m_folderSigning->setMetadataChoice(metadataChoice());
-        m_folderSigning->setFaithful(m_ui->actionFaithfulCopy->isChecked());
-        m_folderSigning->setOpenedPicture(m_compositor.clean().size(), placement());
-        m_folderSigning->setStore(m_store);
-        m_folderSigning->setFolderOpener(m_documents);
-        m_folderSigning->run(m_settings, m_ui->previewLabel->size(), m_progressError);
-    };
+    const auto run = [this] { startFolderSigning(QString()); };
     connect(m_ui->signFolderButton, &QPushButton::clicked, this, run);
     connect(m_ui->actionSignFolder, &QAction::triggered, this, run);
 
@@ -877,7 +1009,7 @@ void MainWindow::connectFolderSigning()
         // Pictures written the normal way in a faithful run: the first reason.
         if (const QStringList notes = BatchSummary::notes(m_folderSigning->signer());
             !notes.isEmpty())
-            setHint(notes.size() == 1
+            setLastingHint(notes.size() == 1
                         ? notes.first()
                         : tr("%1 (e altre %2)").arg(notes.first()).arg(notes.size() - 1));
         // With no picture read the window's own picture comes back.
@@ -887,6 +1019,18 @@ void MainWindow::connectFolderSigning()
         if (std::exchange(m_closeAfterBatch, false))
             QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
     });
+}
+
+void MainWindow::startFolderSigning(const QString &folder)
+{
+    clearLastingHint();
+    m_folderSigning->setPlacement(m_fitSignature ? std::optional(placement()) : std::nullopt);
+    m_folderSigning->setMetadataChoice(metadataChoice());
+    m_folderSigning->setFaithful(m_ui->actionFaithfulCopy->isChecked());
+    m_folderSigning->setOpenedPicture(m_compositor.clean().size(), placement());
+    m_folderSigning->setStore(m_store);
+    m_folderSigning->setFolderOpener(m_documents);
+    m_folderSigning->run(m_settings, m_ui->previewLabel->size(), m_progressError, folder);
 }
 
 // Opening the zoom viewer.
@@ -906,10 +1050,384 @@ void MainWindow::openViewer(Qt::MouseButton button)
     m_viewer->open(signedPicture());
 }
 
-void MainWindow::mousePressEvent(QMouseEvent *event)
+
+
+// ---- Placing the signature on the preview --------------------------------
+
+double MainWindow::previewScale() const
 {
-    // The preview does not take presses itself, so they arrive here.
-    if (childAt(event->position().toPoint()) == m_ui->previewLabel)
-        openViewer(event->button());
-    QMainWindow::mousePressEvent(event);
+    const QSize picture = signedPicture().size();
+    const QRect shown = StretchedImage::fittedRect(picture, m_ui->previewLabel->contentsRect());
+    if (shown.isEmpty())
+        return 1.0;
+    return double(picture.width()) / shown.width();
+}
+
+void MainWindow::moveSignature(int dx, int dy)
+{
+    // Through the bars, which keep the position inside the picture.
+    m_ui->positionXScrollBar->setValue(m_settings.posX + dx);
+    m_ui->positionYScrollBar->setValue(m_settings.posY + dy);
+    if (!m_dragging)
+        showPlacementInPicker();
+}
+
+bool MainWindow::previewEvent(QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::MouseButtonPress: {
+        const auto *e = static_cast<QMouseEvent *>(event);
+        if (e->button() != Qt::LeftButton)
+            return false;
+        m_pressed = true;
+        m_dragging = false;
+        m_pressAt = e->position().toPoint();
+        m_pressPosition = QPoint(m_settings.posX, m_settings.posY);
+        return true;
+    }
+    case QEvent::MouseMove: {
+        if (!m_pressed)
+            return false;
+        const QPoint moved = static_cast<QMouseEvent *>(event)->position().toPoint() - m_pressAt;
+        // A hand that trembles during a click does not move the signature.
+        if (!m_dragging && moved.manhattanLength() < QApplication::startDragDistance())
+            return true;
+        if (!m_dragging) {
+            m_dragging = true;
+            m_ui->previewLabel->setCursor(Qt::ClosedHandCursor);
+        }
+        const double scale = previewScale();
+        moveSignature(m_pressPosition.x() + qRound(moved.x() * scale) - m_settings.posX,
+                      m_pressPosition.y() + qRound(moved.y() * scale) - m_settings.posY);
+        return true;
+    }
+    case QEvent::MouseButtonRelease: {
+        if (!m_pressed || static_cast<QMouseEvent *>(event)->button() != Qt::LeftButton)
+            return false;
+        m_pressed = false;
+        if (std::exchange(m_dragging, false)) {
+            m_ui->previewLabel->setCursor(
+                QCursor(QPixmap(QStringLiteral(":/cursors/magnifier.png")), 12, 12));
+            showPlacementInPicker();
+        } else
+            openViewer(Qt::LeftButton);
+        return true;
+    }
+    case QEvent::KeyPress: {
+        const auto *e = static_cast<QKeyEvent *>(event);
+        // One step is one screen pixel of the preview; Shift takes ten.
+        const int step = qMax(1, qRound(previewScale())) *
+                         ((e->modifiers() & Qt::ShiftModifier) ? 10 : 1);
+        switch (e->key()) {
+        case Qt::Key_Left:
+            moveSignature(-step, 0);
+            return true;
+        case Qt::Key_Right:
+            moveSignature(step, 0);
+            return true;
+        case Qt::Key_Up:
+            moveSignature(0, -step);
+            return true;
+        case Qt::Key_Down:
+            moveSignature(0, step);
+            return true;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Space:
+            openViewer(Qt::LeftButton);
+            return true;
+        default:
+            return false;
+        }
+    }
+    default:
+        return false;
+    }
+}
+
+void MainWindow::anchorChosen(const Placement &chosen)
+{
+    // The picker is "Adatta" made visible: it turns it on and places the
+    // signature at once, the same way each folder picture will get it.
+    setFitSignature(true);
+    m_settings = placeSignature(chosen, m_settings, m_compositor.clean().size());
+    followNewPicture();
+    showSizeValue(m_ui->sizeScrollBar->value());
+    renderSignature();
+}
+
+void MainWindow::showPlacementInPicker()
+{
+    // The nearest point and the height; the margin stays the user's.
+    const Placement now = placement();
+    m_anchorPicker->setValues(now.anchor, m_anchorPicker->marginPct(), now.heightPct);
+}
+
+void MainWindow::showSizeValue(int value)
+{
+    m_ui->sizeLabel->setText(tr("Dimensione %1").arg(value));
+}
+
+void MainWindow::showFrameWidthValue(int value)
+{
+    m_ui->frameWidthLabel->setText(tr("Dimensione: %1").arg(value));
+}
+
+// ---- Files ----------------------------------------------------------------
+
+QString MainWindow::suggestedSaveName() const
+{
+    const QFileInfo source(m_sourcePath);
+    const QString base = m_sourcePath.isEmpty() ? QStringLiteral("stempra") : source.completeBaseName();
+    const QString folder = m_sourcePath.isEmpty() ? QDir::homePath() : source.path();
+    return QDir(folder).filePath(base + QStringLiteral("-firmata.jpg"));
+}
+
+QStringList MainWindow::recentFiles() const
+{
+    return m_store ? m_store->value(RecentKey).toStringList() : QStringList();
+}
+
+void MainWindow::rememberRecent(const QString &path)
+{
+    if (!m_store)
+        return;
+    QStringList recent = recentFiles();
+    recent.removeAll(path);
+    recent.prepend(path);
+    while (recent.size() > MaxRecentFiles)
+        recent.removeLast();
+    m_store->setValue(RecentKey, recent);
+    fillRecentMenu();
+}
+
+void MainWindow::fillRecentMenu()
+{
+    if (!m_recentMenu) {
+        m_recentMenu = new QMenu(tr("&Recenti"), this);
+        m_recentMenu->setObjectName(QStringLiteral("menuRecent"));
+        m_ui->menuFile->insertMenu(m_ui->actionSave, m_recentMenu);
+    }
+    m_recentMenu->clear();
+    const QStringList recent = recentFiles();
+    for (int i = 0; i < recent.size(); ++i) {
+        const QString path = recent.at(i);
+        QAction *item = m_recentMenu->addAction(
+            QStringLiteral("&%1 %2").arg(i + 1).arg(QFileInfo(path).fileName()));
+        item->setToolTip(QDir::toNativeSeparators(path));
+        item->setData(path);
+        connect(item, &QAction::triggered, this, [this, path] {
+            m_sounds->play(BeepSound);
+            if (openPath(path))
+                return;
+            // A picture moved or removed since is no longer offered.
+            QStringList recent = recentFiles();
+            recent.removeAll(path);
+            m_store->setValue(RecentKey, recent);
+            fillRecentMenu();
+        });
+    }
+    m_recentMenu->setEnabled(!recent.isEmpty());
+    m_recentMenu->setToolTipsVisible(true);
+}
+
+void MainWindow::updateTitle()
+{
+    if (m_designTitle.isEmpty())
+        m_designTitle = windowTitle();
+    setWindowTitle(m_sourcePath.isEmpty() ? m_designTitle
+                                          : QStringLiteral("%1 - %2").arg(
+                                                QFileInfo(m_sourcePath).fileName(), m_designTitle));
+}
+
+namespace {
+
+// The first local file or folder a drag carries; "" if none.
+QString droppedPath(const QMimeData *data)
+{
+    if (!data || !data->hasUrls())
+        return QString();
+    for (const QUrl &url : data->urls())
+        if (url.isLocalFile())
+            return url.toLocalFile();
+    return QString();
+}
+
+} // namespace
+
+void MainWindow::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (!droppedPath(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void MainWindow::dropEvent(QDropEvent *event)
+{
+    const QString path = droppedPath(event->mimeData());
+    if (path.isEmpty())
+        return;
+    event->acceptProposedAction();
+    // Not from inside the drop: a dialog would hold the dragging program too.
+    QMetaObject::invokeMethod(
+        this,
+        [this, path] {
+            if (QFileInfo(path).isDir())
+                startFolderSigning(path);
+            else
+                openPath(path);
+        },
+        Qt::QueuedConnection);
+}
+
+// ---- Keyboard and screen readers -----------------------------------------
+
+namespace {
+
+// text with an access key on its first letter or digit not in taken, which
+// then takes it; unchanged when it has one or no letter is left.
+QString withAccessKey(const QString &text, QString &taken)
+{
+    if (text.contains(QLatin1Char('&')))
+        return text;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i).toLower();
+        if (c.isLetterOrNumber() && !taken.contains(c)) {
+            taken += c;
+            return QString(text).insert(i, QLatin1Char('&'));
+        }
+    }
+    return text;
+}
+
+} // namespace
+
+void MainWindow::setUpKeyboard()
+{
+    Ui::MainWindow *ui = m_ui.get();
+    // F10 goes to the menu bar, as in every desktop program.
+    auto *menuKey = new QShortcut(QKeySequence(Qt::Key_F10), this);
+    connect(menuKey, &QShortcut::activated, this, [this] {
+        m_ui->menuBar->setFocus(Qt::ShortcutFocusReason);
+        m_ui->menuBar->setActiveAction(m_ui->menuFile->menuAction());
+    });
+    ui->signatureLineEdit->installEventFilter(this);
+    // A file dropped on the text opens like one dropped anywhere else.
+    ui->signatureLineEdit->setAcceptDrops(false);
+    ui->hintLabel->installEventFilter(this);
+
+    // The picture buttons show no text: the command column answers to Alt
+    // with its position, 1 to 9, the colour and shadow buttons to rarely
+    // used letters.
+    struct Key
+    {
+        QAbstractButton *button;
+        const char *name;
+        Qt::Key key;
+    };
+    const Key keys[] = {
+        {ui->openButton, QT_TR_NOOP("Apri immagine"), Qt::Key_1},
+        {ui->saveButton, QT_TR_NOOP("Salva immagine firmata"), Qt::Key_2},
+        {ui->signFolderButton, QT_TR_NOOP("Firma un'intera cartella"), Qt::Key_3},
+        {ui->signaturePanelButton, QT_TR_NOOP("Modifica firma"), Qt::Key_4},
+        {ui->effectsPanelButton, QT_TR_NOOP("Effetti sul testo"), Qt::Key_5},
+        {ui->framePanelButton, QT_TR_NOOP("Cornice"), Qt::Key_6},
+        {ui->helpButton, QT_TR_NOOP("Aiuto"), Qt::Key_7},
+        {ui->aboutButton, QT_TR_NOOP("Informazioni"), Qt::Key_8},
+        {ui->exitButton, QT_TR_NOOP("Esci"), Qt::Key_9},
+        {ui->textColorButton, QT_TR_NOOP("Colore testo"), Qt::Key_Q},
+        {ui->shadowButton, QT_TR_NOOP("Effetto ombra"), Qt::Key_W},
+        {ui->frameColorButton, QT_TR_NOOP("Colore cornice"), Qt::Key_Z},
+    };
+    for (const Key &k : keys) {
+        const QKeySequence sequence(Qt::ALT | k.key);
+        k.button->setShortcut(sequence);
+        k.button->setFocusPolicy(Qt::StrongFocus);
+        k.button->setAccessibleName(tr(k.name));
+        k.button->setAccessibleDescription(sequence.toString(QKeySequence::NativeText));
+    }
+
+    // Access keys go on the texts as translated, so every language gets
+    // letters of its own words; the object names stay as they are.
+    QString taken = QStringLiteral("qwz");
+    for (QMenu *menu : {ui->menuFile, ui->menuView, ui->menuEdit, ui->menuMetadata, ui->menuHelp})
+        menu->setTitle(withAccessKey(menu->title(), taken));
+    for (QAbstractButton *button :
+         {static_cast<QAbstractButton *>(ui->italicButton), static_cast<QAbstractButton *>(ui->underlineButton),
+          static_cast<QAbstractButton *>(ui->applyFrameButton)}) {
+        button->setAccessibleName(button->toolTip().isEmpty() ? button->text() : button->toolTip());
+        button->setText(withAccessKey(button->text(), taken));
+        button->setFocusPolicy(Qt::StrongFocus);
+    }
+    ui->fontLabel->setBuddy(ui->fontComboBox);
+    ui->fontLabel->setText(withAccessKey(ui->fontLabel->text(), taken));
+    for (QMenu *menu : {ui->menuFile, ui->menuView, ui->menuEdit, ui->menuMetadata, ui->menuHelp}) {
+        QString inMenu;
+        for (QAction *action : menu->actions())
+            if (!action->isSeparator() && action->isEnabled())
+                action->setText(withAccessKey(action->text(), inMenu));
+    }
+
+    const std::pair<QWidget *, const char *> names[] = {
+        {ui->signatureLineEdit, QT_TR_NOOP("Testo della firma")},
+        {ui->fontComboBox, QT_TR_NOOP("Carattere")},
+        {ui->sizeScrollBar, QT_TR_NOOP("Dimensione del testo")},
+        {ui->opacityScrollBar, QT_TR_NOOP("Trasparenza")},
+        {ui->rotationScrollBar, QT_TR_NOOP("Rotazione")},
+        {ui->frameWidthScrollBar, QT_TR_NOOP("Spessore della cornice")},
+        {ui->positionXScrollBar, QT_TR_NOOP("Posizione orizzontale della firma")},
+        {ui->positionYScrollBar, QT_TR_NOOP("Posizione verticale della firma")},
+        {ui->previewLabel,
+         QT_TR_NOOP("Anteprima: trascinare o usare le frecce per spostare la firma, "
+                    "Invio per ingrandire")},
+        {ui->hintLabel, QT_TR_NOOP("Suggerimento")},
+        {ui->commandBar, QT_TR_NOOP("Comandi")},
+        {ui->textGroupBox, QT_TR_NOOP("Firma")},
+        {ui->signaturePanel, QT_TR_NOOP("Modifica firma")},
+        {ui->effectsPanel, QT_TR_NOOP("Effetti sul testo")},
+        {ui->framePanel, QT_TR_NOOP("Cornice")},
+        {ui->progressStrip, QT_TR_NOOP("Avanzamento")},
+        {ui->centralWidget, QT_TR_NOOP("Stempra")},
+        {ui->menuBar, QT_TR_NOOP("Menu")},
+    };
+    for (const auto &[widget, name] : names)
+        widget->setAccessibleName(tr(name));
+    centralWidget()->setAccessibleName(tr("Stempra"));
+    ui->previewLabel->setFocusPolicy(Qt::StrongFocus);
+    for (QScrollBar *bar : {ui->sizeScrollBar, ui->opacityScrollBar, ui->rotationScrollBar,
+                            ui->frameWidthScrollBar, ui->positionXScrollBar,
+                            ui->positionYScrollBar})
+        bar->setFocusPolicy(Qt::StrongFocus);
+
+    // Reading order: the text first, where the keyboard starts (a window
+    // enabled again gives it to the first of the chain), then the top row
+    // left to right, the placement, the picture and the command column.
+    QWidget *order[] = {
+        ui->signatureLineEdit,   ui->fontComboBox,        ui->italicButton,
+        ui->underlineButton,     ui->textColorButton,     ui->shadowButton,
+        ui->sizeScrollBar,       ui->opacityScrollBar,    ui->rotationScrollBar,
+        ui->frameWidthScrollBar, ui->frameColorButton,    ui->applyFrameButton,
+    };
+    for (std::size_t i = 1; i < std::size(order); ++i)
+        setTabOrder(order[i - 1], order[i]);
+    QWidget *last = ui->applyFrameButton;
+    for (int i = 0; i < 9; ++i) {
+        QWidget *b = m_anchorPicker->button(static_cast<Anchor>(i));
+        setTabOrder(last, b);
+        last = b;
+    }
+    setTabOrder(last, m_anchorPicker->marginBox());
+    setTabOrder(m_anchorPicker->marginBox(), m_anchorPicker->sizeBox());
+    setTabOrder(m_anchorPicker->sizeBox(), ui->positionXScrollBar);
+    setTabOrder(ui->positionXScrollBar, ui->positionYScrollBar);
+    setTabOrder(ui->positionYScrollBar, ui->previewLabel);
+    QWidget *column[] = {
+        ui->previewLabel,         ui->openButton,         ui->saveButton,
+        ui->signFolderButton,     ui->signaturePanelButton, ui->effectsPanelButton,
+        ui->framePanelButton,     ui->helpButton,         ui->aboutButton,
+        ui->exitButton,
+    };
+    for (std::size_t i = 1; i < std::size(column); ++i)
+        setTabOrder(column[i - 1], column[i]);
+    // The text has the keyboard at start, as before the buttons took focus.
+    ui->signatureLineEdit->setFocus();
 }

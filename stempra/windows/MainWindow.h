@@ -15,8 +15,10 @@
 
 #include <memory>
 
+class AnchorPicker;
 class Dialogs;
 class FolderSigning;
+class QMenu;
 class ZoomViewer;
 class QSettings;
 class KovalinHost;
@@ -114,9 +116,28 @@ public:
 
     // The zoom viewer while it is loaded.
     ZoomViewer *viewer() const;
-    // previewLabel's mouse press: the left button opens the zoom viewer with the
-    // signed picture; "Anteprima" and F5 press it at 0, 0.
+    // A click on previewLabel (pressed and released without dragging): the
+    // left button opens the zoom viewer with the signed picture; "Anteprima",
+    // F5 and Enter on the preview do the same.
     void openViewer(Qt::MouseButton button);
+
+    // Opens the picture at path as the open dialog does; false, with a
+    // message, when it cannot be read.
+    bool openPath(const QString &path);
+    // The pictures opened last, newest first, as "File > Recenti" lists them.
+    QStringList recentFiles() const;
+    static constexpr int MaxRecentFiles = 8;
+    // The file name the save dialog proposes for the picture on show.
+    QString suggestedSaveName() const;
+    AnchorPicker *anchorPicker() const { return m_anchorPicker; }
+    // Picture pixels per logical screen pixel of the preview.
+    double previewScale() const;
+    // Moves the signature by a distance in picture pixels.
+    void moveSignature(int dx, int dy);
+    // Keeps the window, frame included, inside the screen's available area:
+    // smaller, the preview shrinks, and below the smallest layout the
+    // controls scroll.
+    void fitToScreen();
 
 public slots:
     // openButton and "Apri un'immagine".
@@ -128,7 +149,8 @@ protected:
     void showEvent(QShowEvent *event) override;
     bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
 
 private:
     void loadSteps();
@@ -147,6 +169,21 @@ private:
     void deliverQueuedKey();
     void createProgressBar(const QString &pluginDir);
     void setHint(const QString &hint);
+    void showHintTip();
+    // A hint that stays until its cause is gone, unlike the hover hints.
+    void setLastingHint(const QString &hint);
+    void clearLastingHint();
+    // Access keys, focus order and names for screen readers.
+    void setUpKeyboard();
+    bool previewEvent(QEvent *event);
+    void rememberRecent(const QString &path);
+    void fillRecentMenu();
+    void anchorChosen(const Placement &placement);
+    void showPlacementInPicker();
+    void startFolderSigning(const QString &folder);
+    void updateTitle();
+    void showSizeValue(int value);
+    void showFrameWidthValue(int value);
 
     // Editing handlers.
     void textChanged(const QString &text);
@@ -218,6 +255,16 @@ private:
     UpdateCheck *m_updateCheck = nullptr;
     FolderSigning *m_folderSigning = nullptr;
     SignatureDesignControls *m_design = nullptr;
+
+    AnchorPicker *m_anchorPicker = nullptr;
+    QString m_lastingHint;
+    QString m_designTitle;
+    QMenu *m_recentMenu = nullptr;
+    // The press on the preview that may become a drag of the signature.
+    QPoint m_pressAt;
+    QPoint m_pressPosition;
+    bool m_pressed = false;
+    bool m_dragging = false;
 
     QtDocumentOpener m_desktopOpener;
     DocumentOpener *m_documents = &m_desktopOpener;

@@ -183,14 +183,14 @@ TEST_F(MainWindowCommandBar, ShippedHelpPageCoversEveryCommand)
     for (QWidget *panel : panelsOf(ui())) {
         names << static_cast<QGroupBox *>(panel)->title();
         for (QLabel *label : panel->findChildren<QLabel *>())
-            names << label->text().remove(QRegularExpression(QStringLiteral("[: 0-9°]+$")));
+            names << label->text().remove(QLatin1Char('&')).remove(QRegularExpression(QStringLiteral("[: 0-9°]+$")));
         for (QPushButton *button : panel->findChildren<QPushButton *>())
-            names << button->toolTip() << button->text();
+            names << button->toolTip() << button->text().remove(QLatin1Char('&'));
     }
     names << QStringLiteral("SALVA") << QStringLiteral("ANTEPRIMA");
     // The one-letter captions of the italic and underline buttons say nothing.
-    names.removeAll(ui().italicButton->text());
-    names.removeAll(ui().underlineButton->text());
+    names.removeAll(ui().italicButton->text().remove(QLatin1Char('&')));
+    names.removeAll(ui().underlineButton->text().remove(QLatin1Char('&')));
     names.removeAll(QString());
     for (const QString &name : names)
         EXPECT_TRUE(page.contains(name, Qt::CaseInsensitive)) << name.toStdString();

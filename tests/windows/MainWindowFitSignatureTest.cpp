@@ -49,7 +49,7 @@ protected:
 TEST_F(MainWindowFit, OffAtFirstTheBarsKeepThePositionAsBefore)
 {
     EXPECT_TRUE(ui().menuEdit->actions().contains(ui().actionFitSignature));
-    EXPECT_EQ(ui().actionFitSignature->text(), QStringLiteral("Adatta la firma a ogni immagine"));
+    EXPECT_EQ(ui().actionFitSignature->text().remove(QLatin1Char('&')), QStringLiteral("Adatta la firma a ogni immagine"));
     EXPECT_TRUE(ui().actionFitSignature->isCheckable());
     EXPECT_FALSE(ui().actionFitSignature->isChecked());
     EXPECT_FALSE(form->fitSignature());

@@ -21,8 +21,10 @@ protected:
         environment.insert(QStringLiteral("LANG"), QString::fromLatin1(lang));
         installTranslations(programLanguage(environment));
         make();
-        return {ui().menuFile->title(), ui().menuView->title(), ui().menuEdit->title(),
-                ui().menuHelp->title(), ui().actionOpen->text()};
+        QStringList texts{ui().menuFile->title(), ui().menuView->title(), ui().menuEdit->title(),
+                          ui().menuHelp->title(), ui().actionOpen->text()};
+        // The access keys are marked in the language shown.
+        return texts.replaceInStrings(QStringLiteral("&"), QString());
     }
 };
 

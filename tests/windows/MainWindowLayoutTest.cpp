@@ -40,12 +40,13 @@ const Place MainWindowPlaces[] = {
     {"textColorButton", "signaturePanel", 4320, 270, 600, 600},
     {"shadowButton", "signaturePanel", 5085, 270, 600, 600},
     {"sizeScrollBar", "effectsPanel", 135, 360, 1710, 255},
-    {"sizeLabel", "effectsPanel", 510, 630, 1050, 240},
+    // The size labels span their bars, to have room for the value.
+    {"sizeLabel", "effectsPanel", 135, 630, 1710, 240},
     {"opacityScrollBar", "effectsPanel", 2175, 360, 1710, 255},
     {"opacityLabel", "effectsPanel", 2445, 630, 1215, 240},
     {"rotationScrollBar", "effectsPanel", 4155, 360, 1710, 255},
     {"rotationLabel", "effectsPanel", 4455, 630, 1230, 210},
-    {"frameWidthLabel", "framePanel", 675, 300, 1140, 240},
+    {"frameWidthLabel", "framePanel", 405, 300, 1710, 240},
     {"frameWidthScrollBar", "framePanel", 405, 510, 1710, 270},
     {"frameColorButton", "framePanel", 2910, 255, 600, 600},
     {"applyFrameButton", "framePanel", 3975, 210, 1215, 615},
@@ -118,7 +119,7 @@ TEST_F(MainWindowFixture, CaptionsTooltipsAndRanges)
     EXPECT_EQ(c.signaturePanel->title(), QStringLiteral("Modifica firma"));
     EXPECT_EQ(c.effectsPanel->title(), QStringLiteral("Effetti sul testo"));
     EXPECT_EQ(c.framePanel->title(), QStringLiteral("Cornice"));
-    EXPECT_EQ(c.applyFrameButton->text(), QStringLiteral("Applica cornice"));
+    EXPECT_EQ(c.applyFrameButton->text().remove(QLatin1Char('&')), QStringLiteral("Applica cornice"));
     EXPECT_TRUE(c.italicButton->isCheckable() && c.underlineButton->isCheckable() &&
                 c.applyFrameButton->isCheckable());
     EXPECT_EQ(c.signatureLineEdit->maxLength(), 36);
@@ -173,18 +174,19 @@ TEST_F(MainWindowFixture, MenuBarItemsShortcutsAndStates)
         {c.actionCheckUpdates, "Controlla aggiornamenti", ""},
     };
     for (const Item &i : items) {
-        EXPECT_EQ(i.action->text(), QString::fromUtf8(i.text));
+        EXPECT_EQ(i.action->text().remove(QLatin1Char('&')), QString::fromUtf8(i.text));
         EXPECT_EQ(i.action->shortcut(), QKeySequence(QString::fromLatin1(i.key))) << i.text;
     }
     const QList<QAction *> menus = c.menuBar->actions();
     ASSERT_EQ(menus.size(), 6);
-    EXPECT_EQ(menus[0]->text(), QStringLiteral("File"));
-    EXPECT_EQ(menus[1]->text(), QStringLiteral("Visualizza"));
-    EXPECT_EQ(menus[2]->text(), QStringLiteral("Modifica"));
-    EXPECT_EQ(menus[3]->text(), QStringLiteral("&Firme"));
-    EXPECT_EQ(menus[4]->text(), QStringLiteral("Metadati"));
-    EXPECT_EQ(menus[5]->text(), QStringLiteral("Aiuto"));
-    EXPECT_EQ(c.menuFile->actions().size(), 6);
+    EXPECT_EQ(menus[0]->text().remove(QLatin1Char('&')), QStringLiteral("File"));
+    EXPECT_EQ(menus[1]->text().remove(QLatin1Char('&')), QStringLiteral("Visualizza"));
+    EXPECT_EQ(menus[2]->text().remove(QLatin1Char('&')), QStringLiteral("Modifica"));
+    EXPECT_EQ(menus[3]->text().remove(QLatin1Char('&')), QStringLiteral("Firme"));
+    EXPECT_EQ(menus[4]->text().remove(QLatin1Char('&')), QStringLiteral("Metadati"));
+    EXPECT_EQ(menus[5]->text().remove(QLatin1Char('&')), QStringLiteral("Aiuto"));
+    // "Recenti" comes after the six items.
+    EXPECT_EQ(c.menuFile->actions().size(), 7);
     // Its own five, then a divider and the logo, pattern, outline and ink.
     EXPECT_EQ(c.menuEdit->actions().size(), 5 + 8);
     EXPECT_FALSE(c.actionDivider->isEnabled());

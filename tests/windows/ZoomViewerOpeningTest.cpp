@@ -45,7 +45,7 @@ TEST_F(MainWindowFixture, AnteprimaOpensTheViewerAfreshAfterEachClose)
     showInner(1016, 563);
     ASSERT_EQ(form.viewer(), nullptr);
     ASSERT_TRUE(form.isEnabled());
-    ASSERT_EQ(ui().actionPreview->text(), QStringLiteral("Anteprima"));
+    ASSERT_EQ(ui().actionPreview->text().remove(QLatin1Char('&')), QStringLiteral("Anteprima"));
     EXPECT_EQ(ui().actionPreview->shortcut(), QKeySequence(Qt::Key_F5));
 
     ui().actionPreview->trigger();
