@@ -232,3 +232,51 @@ qint64 JpegSegments::scanBytes(const uchar *data, qint64 size)
     qint64 scan = 0;
     return walk(data, size, &scan) == End::Scan ? size - scan : 0;
 }
+
+qint64 JpegSegments::embeddedPicture(const uchar *data, qint64 size)
+{
+    if (!isJpeg(data, size))
+        return 0;
+    JpegSegments walker(data, size);
+    Segment s;
+    bool frame = false;
+    while (walker.next(s)) {
+        if (!isFrame(s.marker) || frame)
+            continue;
+        const int components = s.payloadSize >= 6 ? s.payload[5] : 0;
+        frame = s.payload[0] == 8 && (components == 1 || components == 3 || components == 4) &&
+                s.payloadSize == 6 + 3 * components && (s.payload[3] | s.payload[4]) != 0;
+        if (!frame)
+            return 0;
+    }
+    if (!frame)
+        return 0;
+    if (walker.end() == End::Scan)
+        for (qint64 i = walker.position() + 2; i + 1 < size; ++i)
+            if (data[i] == 0xFF && data[i + 1] == Eoi)
+                return i + 2;
+    // A preview the block cuts short still shows the photo.
+    return walker.end() == End::Scan || walker.end() == End::Cut ? size : 0;
+}
+
+int JpegSegments::zeroEmbeddedPictures(uchar *data, qint64 size, const uchar *kept)
+{
+    int found = 0;
+    for (qint64 at = 0; at + 3 <= size;) {
+        const void *hit = std::memchr(data + at, 0xFF, size_t(size - at - 2));
+        if (!hit)
+            break;
+        at = static_cast<const uchar *>(hit) - data;
+        const qint64 length = data[at + 1] == 0xD8 ? embeddedPicture(data + at, size - at) : 0;
+        if (length == 0) {
+            ++at;
+            continue;
+        }
+        ++found;
+        for (qint64 i = at; i < at + length; ++i)
+            if (!kept || !kept[i])
+                data[i] = 0;
+        at += length;
+    }
+    return found;
+}
