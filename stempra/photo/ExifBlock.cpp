@@ -104,17 +104,29 @@ struct Tiff
 struct Parser
 {
     Tiff t;
-    std::vector<uchar> owner;     // Owner of each byte
+    std::vector<uchar> owner;     // Owner of each byte, once settled
     std::vector<uchar> structure; // the directories themselves
     std::vector<qint64> seen;
     bool damaged = false;
     qint64 gpsPointer = -1;
+    // Ranges counted at their ends and summed once: a block of thousands of
+    // entries pointing at the same bytes costs no more than one.
+    std::vector<int> kept, gps;
 
     void mark(qint64 from, qint64 bytes, Owner who)
     {
-        for (qint64 i = from; i < from + bytes && i < t.size; ++i)
-            if (who == Kept || owner[size_t(i)] == Nobody)
-                owner[size_t(i)] = who;
+        std::vector<int> &ends = who == Kept ? kept : gps;
+        ends[size_t(from)] += 1;
+        ends[size_t(std::min(from + bytes, t.size))] -= 1;
+    }
+    void settle()
+    {
+        int k = 0, g = 0;
+        for (size_t i = 0; i < owner.size(); ++i) {
+            k += kept[i];
+            g += gps[i];
+            owner[i] = k > 0 ? Kept : g > 0 ? Gps : Nobody;
+        }
     }
 
     // Reads a directory, taking out what cannot be kept; false when there
@@ -189,12 +201,18 @@ struct Parser
             };
             removed.push_back({value(strips), value(counts)});
         }
+        std::vector<int> ends(size_t(t.size) + 1, 0);
         for (auto &[from, bytes] : removed) {
             from = std::clamp<qint64>(from, 0, t.size);
             bytes = std::clamp<qint64>(bytes, 0, t.size - from);
-            for (qint64 i = from; i < from + bytes; ++i)
-                if (owner[size_t(i)] == Nobody)
-                    t.d[i] = 0;
+            ends[size_t(from)] += 1;
+            ends[size_t(from + bytes)] -= 1;
+        }
+        int inside = 0;
+        for (qint64 i = 0; i < t.size; ++i) {
+            inside += ends[size_t(i)];
+            if (inside > 0 && owner[size_t(i)] == Nobody)
+                t.d[i] = 0;
         }
     }
 };
@@ -215,7 +233,9 @@ ExifBlock::ExifBlock(const QByteArray &tiff) : m_tiff(tiff)
     }
     p.owner.assign(size_t(size), Nobody);
     p.structure.assign(size_t(size), 0);
-    std::fill_n(p.owner.begin(), 8, uchar(Kept));
+    p.kept.assign(size_t(size) + 1, 0);
+    p.gps.assign(size_t(size) + 1, 0);
+    p.mark(0, 8, Kept);
     std::fill_n(p.structure.begin(), 8, uchar(1));
     const qint64 first = p.t.u32(4);
     if (!p.directory(first, 0, Kept)) {
@@ -223,6 +243,7 @@ ExifBlock::ExifBlock(const QByteArray &tiff) : m_tiff(tiff)
         m_damaged = true;
         return;
     }
+    p.settle();
     m_damaged = p.damaged;
 
     std::vector<std::pair<qint64, qint64>> removed;

@@ -24,7 +24,7 @@ struct Piece
         Exif,
         Xmp,
         ExtendedXmp,
-        Icc, // where the profile's chunks went
+        Icc,       // where the profile's chunks went
         Photoshop, // where the first of its segments went
         Adobe,
         Other,
@@ -37,7 +37,7 @@ struct Piece
 
 struct XmpPacket
 {
-    QByteArray raw; // the packet, signature taken off
+    QByteArray raw;                               // the packet, signature taken off
     std::shared_ptr<const Exiv2::XmpData> parsed; // null when it does not parse
 };
 
@@ -80,7 +80,8 @@ thread_local bool t_exiv2Complained = false;
 // own lines, and a complaint while reading means something was left out.
 void quietLog(int level, const char *message)
 {
-    if (level >= Exiv2::LogMsg::error || std::string_view(message).find("Failed to decode") != std::string_view::npos)
+    if (level >= Exiv2::LogMsg::error ||
+        std::string_view(message).find("Failed to decode") != std::string_view::npos)
         t_exiv2Complained = true;
 }
 
@@ -336,11 +337,17 @@ PhotoMetadata PhotoMetadata::fromBytes(const char *data, qint64 size, const QStr
                     d->damaged = true;
                     continue;
                 }
-                // Its thumbnail, if any, is cut off.
+                // Its thumbnail, if any, is cut off; a version decoders
+                // would warn about becomes the one they know.
                 QByteArray header = payload.left(JfifBytes);
                 header[12] = header[13] = '\0';
-                const bool first = std::none_of(d->pieces.begin(), d->pieces.end(),
-                                                [](const Piece &p) { return p.kind == Piece::Jfif; });
+                if (header[5] != 1) {
+                    header[5] = 1;
+                    header[6] = 2;
+                }
+                const bool first =
+                    std::none_of(d->pieces.begin(), d->pieces.end(),
+                                 [](const Piece &p) { return p.kind == Piece::Jfif; });
                 d->pieces.push_back({first ? Piece::Jfif : Piece::Other, App0, header});
             } else if (is(App0, JfxxSignature) || is(App2, FlashPixSignature) ||
                        is(App2, MpfSignature)) {
@@ -417,7 +424,8 @@ bool PhotoMetadata::isEmpty() const
         return d.pieces.empty();
     int unit, x, y;
     return std::none_of(d.pieces.begin(), d.pieces.end(), [&](const Piece &p) {
-        return p.kind == Piece::Jfif || (p.kind == Piece::Exif && d.exif[size_t(p.index)].resolution(&unit, &x, &y));
+        return p.kind == Piece::Jfif ||
+               (p.kind == Piece::Exif && d.exif[size_t(p.index)].resolution(&unit, &x, &y));
     });
 }
 
@@ -434,8 +442,8 @@ bool PhotoMetadata::startsWithJfif(const QByteArray &segments)
            segments.mid(4, JfifSignature.size()) == JfifSignature;
 }
 
-QByteArray PhotoMetadata::segments(QSize written, Problem *leftOutProblem,
-                                   Orientation orientation, Coding coding) const
+QByteArray PhotoMetadata::segments(QSize written, Problem *leftOutProblem, Orientation orientation,
+                                   Coding coding) const
 {
     const Data &d = *m_data;
     const MetadataChoice &choice = d.choice;
@@ -464,8 +472,8 @@ QByteArray PhotoMetadata::segments(QSize written, Problem *leftOutProblem,
 
     auto appendExif = [&](const ExifBlock &block) {
         bool tooLarge = false;
-        const QByteArray tiff = block.edited(
-            {orientation.tag(), written, choice.stripGps, copyright}, &tooLarge);
+        const QByteArray tiff =
+            block.edited({orientation.tag(), written, choice.stripGps, copyright}, &tooLarge);
         leftOut = leftOut || tooLarge;
         if (!tiff.isEmpty())
             appendSegment(out, App1, ExifSignature + tiff);

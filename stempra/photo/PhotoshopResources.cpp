@@ -10,8 +10,14 @@ constexpr uint Iptc = 0x0404, OldThumbnail = 0x0409, Thumbnail = 0x040C;
 constexpr uint ExifData1 = 0x0422, ExifData3 = 0x0423, Xmp = 0x0424;
 constexpr int CopyrightBytes = 128; // IPTC's limit for 2:116
 
-uint be16(const uchar *d) { return uint(d[0]) << 8 | d[1]; }
-quint32 be32(const uchar *d) { return quint32(be16(d)) << 16 | be16(d + 2); }
+uint be16(const uchar *d)
+{
+    return uint(d[0]) << 8 | d[1];
+}
+quint32 be32(const uchar *d)
+{
+    return quint32(be16(d)) << 16 | be16(d + 2);
+}
 
 bool knownSignature(const uchar *d)
 {
@@ -86,7 +92,8 @@ QByteArray withCopyright(const QByteArray &iptc, const QByteArray &copyright, bo
                 out += in.bytes;
                 in.done = true;
             }
-        const bool replaced = (record == 2 && number == 116) || (!ascii && record == 1 && number == 90);
+        const bool replaced =
+            (record == 2 && number == 116) || (!ascii && record == 1 && number == 90);
         if (!replaced)
             out.append(iptc.constData() + pos, header + length);
         pos += header + length;
@@ -137,8 +144,8 @@ QByteArray PhotoshopResources::edited(const QByteArray &resources, const Edit &e
                              (edit.dropGps && (id == ExifData1 || id == ExifData3 || id == Xmp));
         if (id == Iptc && !edit.copyright.isEmpty()) {
             if (!iptcWritten)
-                out += resource(Iptc, withCopyright(resources.mid(dataAt, dataSize),
-                                                    edit.copyright, damaged));
+                out += resource(
+                    Iptc, withCopyright(resources.mid(dataAt, dataSize), edit.copyright, damaged));
             iptcWritten = true;
         } else if (!dropped) {
             out.append(resources.constData() + pos, end - pos);

@@ -8,8 +8,8 @@ namespace PhotoshopResources {
 
 struct Edit
 {
-    bool dropGps = false;    // the resources that repeat EXIF and XMP go too
-    QByteArray copyright;    // UTF-8, written to IPTC when not empty
+    bool dropGps = false; // the resources that repeat EXIF and XMP go too
+    QByteArray copyright; // UTF-8, written to IPTC when not empty
 };
 
 // The resources for the copy; *damaged when part of them could not be

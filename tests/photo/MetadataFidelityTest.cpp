@@ -51,7 +51,8 @@ QByteArray be(quint32 v, int bytes)
 // that the photo's copy shares.
 QByteArray thumbnail(quint32 seed, QSize size = {24, 16})
 {
-    return TestPictures::jpeg(TestPictures::photoLike(size.width(), size.height(), seed), TJSAMP_420, 80);
+    return TestPictures::jpeg(TestPictures::photoLike(size.width(), size.height(), seed),
+                              TJSAMP_420, 80);
 }
 
 // exiv2 as a camera's firmware: EXIF with GPS, a thumbnail and an opaque
@@ -141,10 +142,12 @@ QByteArray makerNoteMoved(const QByteArray &file)
     QByteArray tiff = file.mid(m.tiffAt, length - 8);
     const qsizetype newAt = tiff.size() + 16;
     tiff += QByteArray(16, '\0') + tiff.mid(m.offset, m.size);
-    const qsizetype entryAt = file.indexOf(QByteArray::fromHex(tiff.startsWith("II") ? "7c92" : "927c"),
-                                           m.tiffAt) - m.tiffAt;
+    const qsizetype entryAt =
+        file.indexOf(QByteArray::fromHex(tiff.startsWith("II") ? "7c92" : "927c"), m.tiffAt) -
+        m.tiffAt;
     for (int i = 0; i < 4; ++i)
-        tiff[entryAt + 8 + i] = char(tiff.startsWith("II") ? newAt >> (8 * i) : newAt >> (24 - 8 * i));
+        tiff[entryAt + 8 + i] =
+            char(tiff.startsWith("II") ? newAt >> (8 * i) : newAt >> (24 - 8 * i));
     return file.left(segmentAt) + segment(0xE1, QByteArray("Exif\0\0", 6) + tiff) +
            file.mid(segmentAt + 2 + length);
 }
@@ -164,7 +167,8 @@ QList<QByteArray> pictures(const QString &path)
     p.start("exiftool", {"-j", "-b", "-ThumbnailImage", "-PreviewImage", "-PhotoshopThumbnail",
                          "-OtherImage", "-MPImage2", path});
     p.waitForFinished(30000);
-    const QJsonObject tags = QJsonDocument::fromJson(p.readAllStandardOutput()).array().at(0).toObject();
+    const QJsonObject tags =
+        QJsonDocument::fromJson(p.readAllStandardOutput()).array().at(0).toObject();
     QList<QByteArray> found;
     for (const QJsonValue &value : tags) {
         const QByteArray picture = QByteArray::fromBase64(value.toString().mid(7).toLatin1());
@@ -177,11 +181,11 @@ QList<QByteArray> pictures(const QString &path)
 bool mayDiffer(const QString &key)
 {
     const QString group = key.section(':', 0, 0), tag = key.section(':', 1);
-    static const QStringList groups = {"SourceFile", "System", "File", "ExifTool", "Composite",
-                                       "Adobe", "IFD1", "FlashPix", "MPF0", "JFXX"};
-    static const QStringList tags = {"Orientation",     "ImageWidth",      "ImageHeight",
-                                     "ImageLength",     "ExifImageWidth",  "ExifImageHeight",
-                                     "XMPToolkit",      "ThumbnailImage",  "PhotoshopThumbnail",
+    static const QStringList groups = {"SourceFile", "System", "File",     "ExifTool", "Composite",
+                                       "Adobe",      "IFD1",   "FlashPix", "MPF0",     "JFXX"};
+    static const QStringList tags = {"Orientation",     "ImageWidth",     "ImageHeight",
+                                     "ImageLength",     "ExifImageWidth", "ExifImageHeight",
+                                     "XMPToolkit",      "ThumbnailImage", "PhotoshopThumbnail",
                                      "MakerNoteUnknown"};
     return groups.contains(group) || group.startsWith("MPImage") || tags.contains(tag) ||
            (group == "JFIF" && tag.startsWith("Thumbnail"));
@@ -193,6 +197,7 @@ struct Case
     QByteArray source;
     QList<QByteArray> removed; // pictures whose bytes must not stay
     bool sameMakerNote = true;
+    bool damaged = false; // said once, the copy still written
 };
 
 std::vector<Case> cases()
@@ -213,8 +218,11 @@ std::vector<Case> cases()
         "<tiff:Make>Nikon</tiff:Make><tiff:Make>Nikon</tiff:Make><dc:format>image/jpeg</dc:format>"
         "</rdf:Description></rdf:RDF></x:xmpmeta>";
     all.push_back({"XMP repeating a property",
-                   withSegments(plain, segment(0xE1, "http://ns.adobe.com/xap/1.0/" + QByteArray(1, '\0') + repeated)),
-                   {}});
+                   withSegments(plain, segment(0xE1, "http://ns.adobe.com/xap/1.0/" +
+                                                         QByteArray(1, '\0') + repeated)),
+                   {},
+                   true,
+                   true});
 
     auto resource = [](uint id, const QByteArray &data) {
         return "8BIM" + be(id, 2) + QByteArray(2, '\0') + be(quint32(data.size()), 4) + data +
@@ -226,12 +234,13 @@ std::vector<Case> cases()
                             QByteArray::fromHex("1c023c0006") + "143947";
     const QByteArray photoshopThumb = thumbnail(9);
     const QByteArray resources =
-        resource(0x03ED, be(300 << 16, 4) + be(1, 2) + be(1, 2) + be(300 << 16, 4) + be(1, 2) +
-                             be(1, 2)) +
+        resource(0x03ED,
+                 be(300 << 16, 4) + be(1, 2) + be(1, 2) + be(300 << 16, 4) + be(1, 2) + be(1, 2)) +
         resource(0x0404, iptc) + resource(0x040C, be(1, 4) + QByteArray(24, '\0') + photoshopThumb);
-    all.push_back({"Photoshop resources with a thumbnail",
-                   withSegments(plain, segment(0xED, QByteArray("Photoshop 3.0\0", 14) + resources)),
-                   {photoshopThumb}});
+    all.push_back(
+        {"Photoshop resources with a thumbnail",
+         withSegments(plain, segment(0xED, QByteArray("Photoshop 3.0\0", 14) + resources)),
+         {photoshopThumb}});
 
     // MPF: a second picture after the first one's end, indexed from APP2.
     const QByteArray second = thumbnail(13, {32, 24});
@@ -248,11 +257,13 @@ std::vector<Case> cases()
     QByteArray dpi300 = plain;
     dpi300.replace(13, 5, QByteArray("\x01\x01\x2c\x01\x2c", 5));
     all.push_back({"JFIF at 300 dpi", dpi300, {}});
-    all.push_back({"EXIF at 240 dpi, no JFIF", withSegments(cameraPhoto(plain, thumb, {}), {}, true),
+    all.push_back({"EXIF at 240 dpi, no JFIF",
+                   withSegments(cameraPhoto(plain, thumb, {}), {}, true),
                    {thumb}});
     const QByteArray jfxx = thumbnail(21);
     all.push_back({"JFXX thumbnail",
-                   withSegments(dpi300, segment(0xE0, QByteArray("JFXX\0\x10", 6) + jfxx)), {jfxx}});
+                   withSegments(dpi300, segment(0xE0, QByteArray("JFXX\0\x10", 6) + jfxx)),
+                   {jfxx}});
 
     const QDir cameras(qEnvironmentVariable(
         "STEMPRA_CAMERA_PHOTOS",
@@ -293,7 +304,8 @@ QByteArray signedCopy(const QString &source, const QString &output, Mode mode,
         };
         const FaithfulJpegWriter::Result r = FaithfulJpegWriter().encode(
             bytes, source,
-            JpegSegments::exifOrientation(reinterpret_cast<const uchar *>(bytes.data()), bytes.size()),
+            JpegSegments::exifOrientation(reinterpret_cast<const uchar *>(bytes.data()),
+                                          bytes.size()),
             signer, &metadata);
         EXPECT_FALSE(r.outcome.error);
         EXPECT_FALSE(r.outcome.note);
@@ -327,6 +339,7 @@ TEST_P(MetadataFidelity, ExiftoolReadsEveryTagBackButWhatTheCopyMustChange)
         ASSERT_TRUE(TestPictures::writeFile(source, c.source));
         Problem warning;
         const QByteArray copy = signedCopy(source, output, GetParam(), {}, &warning);
+        EXPECT_EQ(warning, c.damaged ? Problem(Problem::Code::MetadataDamaged, source) : Problem());
 
         const QJsonObject before = exiftool(source), after = exiftool(output);
         ASSERT_FALSE(before.isEmpty());
@@ -334,7 +347,8 @@ TEST_P(MetadataFidelity, ExiftoolReadsEveryTagBackButWhatTheCopyMustChange)
             if (mayDiffer(i.key()))
                 continue;
             if (i.key().endsWith(":Warning")) {
-                EXPECT_TRUE(after.contains(i.key())) << "as in the source: " << qPrintable(i.value().toString());
+                EXPECT_TRUE(after.contains(i.key()))
+                    << "as in the source: " << qPrintable(i.value().toString());
                 continue;
             }
             EXPECT_EQ(after.value(i.key()), i.value()) << qPrintable(i.key());
@@ -354,11 +368,14 @@ TEST_P(MetadataFidelity, ExiftoolReadsEveryTagBackButWhatTheCopyMustChange)
         const MakerNote was = makerNote(c.source), is = makerNote(copy);
         if (c.sameMakerNote && was.offset >= 0) {
             EXPECT_EQ(is.offset, was.offset);
-            EXPECT_EQ(copy.mid(is.tiffAt + is.offset, is.size), c.source.mid(was.tiffAt + was.offset, was.size));
+            EXPECT_EQ(copy.mid(is.tiffAt + is.offset, is.size),
+                      c.source.mid(was.tiffAt + was.offset, was.size));
         }
         for (const QByteArray &picture : c.removed + pictures(source)) {
             ASSERT_GE(c.source.indexOf(picture.left(66)), 0) << "the case holds its picture";
-            EXPECT_LT(copy.indexOf(picture.left(66)), 0) << "a removed picture stays: " << picture.size() << " bytes at " << c.source.indexOf(picture.left(66));
+            EXPECT_LT(copy.indexOf(picture.left(66)), 0)
+                << "a removed picture stays: " << picture.size() << " bytes at "
+                << c.source.indexOf(picture.left(66));
         }
     }
 }
@@ -383,8 +400,11 @@ TEST_P(MetadataFidelity, StrippingLeavesOnlyTheProfileAndThePrintSize)
             const QString group = i.key().section(':', 0, 0);
             if (i.key().endsWith("XResolution"))
                 dpi = i.value().toDouble();
-            if (strip && !group.startsWith("ICC") && !QStringList{"SourceFile", "System", "File", "ExifTool", "Composite"}.contains(group))
-                EXPECT_TRUE(printSize.contains(i.key()) || i.key() == "JFIF:JFIFVersion") << qPrintable(i.key());
+            if (strip && !group.startsWith("ICC") &&
+                !QStringList{"SourceFile", "System", "File", "ExifTool", "Composite"}.contains(
+                    group))
+                EXPECT_TRUE(printSize.contains(i.key()) || i.key() == "JFIF:JFIFVersion")
+                    << qPrintable(i.key());
             EXPECT_FALSE(i.key().contains("GPS")) << qPrintable(i.key());
         }
         EXPECT_EQ(dpi, 240.0);
