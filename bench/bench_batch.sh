@@ -72,10 +72,11 @@ open(sys.argv[1], 'w').write('\n'.join([
 EOF
 exiv2 -m "$WORK/metadata.txt" "$SRC"/*.jpg
 # And the thumbnail every camera adds, which each copy has to cut out.
-for f in "$SRC"/*.jpg; do
+set -- "$SRC"/*.jpg
+for f in "$@"; do
     convert "$f" -strip -resize 160x120 -quality 80 "${f%.jpg}-thumb.jpg"
 done
-exiv2 -it "$SRC"/*.jpg
+exiv2 -it "$@"
 rm -f "$SRC"/*-thumb.jpg
 echo "each picture carries $(exiv2 -pS "$SRC/photo_1.jpg" | awk '/APP1/ {print $6; exit}') bytes of EXIF" >&2
 

@@ -31,8 +31,8 @@ struct Piece
     };
     Kind kind;
     uchar marker;
-    QByteArray payload; // signature included; Exif: index into exif
-    int index = 0;
+    QByteArray payload; // signature included; none for Exif, Xmp, Icc, Photoshop
+    int index = 0;      // Exif and Xmp: which of the Data's blocks
 };
 
 struct XmpPacket
