@@ -100,6 +100,7 @@ QByteArray cameraPhoto(const QByteArray &plain, const QByteArray &thumb, const Q
 struct MakerNote
 {
     qint64 tiffAt = -1, offset = -1, size = 0;
+    qint64 entry = -1; // from the TIFF header
 };
 
 MakerNote makerNote(const QByteArray &file)
@@ -126,7 +127,7 @@ MakerNote makerNote(const QByteArray &file)
     const qint64 exifIfd = find(u32(4), 0x8769);
     const qint64 entry = exifIfd < 0 ? -1 : find(u32(exifIfd + 8), 0x927C);
     if (entry >= 0)
-        m = {exif + 6, u32(entry + 8), u32(entry + 4)};
+        m = {exif + 6, u32(entry + 8), u32(entry + 4), entry};
     return m;
 }
 
@@ -142,9 +143,7 @@ QByteArray makerNoteMoved(const QByteArray &file)
     QByteArray tiff = file.mid(m.tiffAt, length - 8);
     const qsizetype newAt = tiff.size() + 16;
     tiff += QByteArray(16, '\0') + tiff.mid(m.offset, m.size);
-    const qsizetype entryAt =
-        file.indexOf(QByteArray::fromHex(tiff.startsWith("II") ? "7c92" : "927c"), m.tiffAt) -
-        m.tiffAt;
+    const qsizetype entryAt = m.entry;
     for (int i = 0; i < 4; ++i)
         tiff[entryAt + 8 + i] =
             char(tiff.startsWith("II") ? newAt >> (8 * i) : newAt >> (24 - 8 * i));
@@ -265,14 +264,20 @@ std::vector<Case> cases()
                    withSegments(dpi300, segment(0xE0, QByteArray("JFXX\0\x10", 6) + jfxx)),
                    {jfxx}});
 
-    const QDir cameras(qEnvironmentVariable(
-        "STEMPRA_CAMERA_PHOTOS",
-        QFileInfo(QStringLiteral(__FILE__)).dir().filePath("../../../shared/testdata/cameras")));
+    // The shared camera photos lie next to the project (or next to the
+    // folder of its work trees) unless the environment says where.
+    const QDir tests(QStringLiteral(QT_TESTCASE_SOURCEDIR));
+    QDir cameras(qEnvironmentVariable("STEMPRA_CAMERA_PHOTOS"));
+    for (const char *up : {"../../shared/testdata/cameras", "../../../shared/testdata/cameras"})
+        if (cameras.path() == "." && QDir(tests.filePath(up)).exists())
+            cameras = QDir(tests.filePath(up));
+    if (cameras.path() == ".")
+        return all;
     for (const QString &name : cameras.entryList({"*.jpg"}, QDir::Files, QDir::Name)) {
         const QByteArray photo = TestPictures::readFile(cameras.filePath(name));
         all.push_back({name.toStdString(), photo, {}});
-        if (name.startsWith("Canon"))
-            all.push_back({name.toStdString() + ", maker note moved", makerNoteMoved(photo), {}});
+        if (const QByteArray moved = makerNoteMoved(photo); !moved.isEmpty())
+            all.push_back({name.toStdString() + ", maker note moved", moved, {}});
     }
     return all;
 }
