@@ -6,8 +6,8 @@
 # and libjpeg-turbo's "djpeg | cjpeg" at quality 90 with the same chroma
 # subsampling as our writer's output. Prints medians, their ratios and our
 # peak memory against (workers + 1) x the decoded picture + 100 MiB.
-# Each photo carries a camera's metadata (about 40 KB of EXIF with GPS, XMP
-# and IPTC); the same folder signed with --strip-metadata gives what keeping
+# Each photo carries a camera's metadata (about 40 KB of EXIF with GPS, a
+# thumbnail, XMP and IPTC); the same folder signed with --strip-metadata gives what keeping
 # that metadata costs.
 #
 # usage: bench/bench_batch.sh [build dir] [repetitions]
@@ -71,6 +71,13 @@ open(sys.argv[1], 'w').write('\n'.join([
 ]) + '\n')
 EOF
 exiv2 -m "$WORK/metadata.txt" "$SRC"/*.jpg
+# And the thumbnail every camera adds, which each copy has to cut out.
+set -- "$SRC"/*.jpg
+for f in "$@"; do
+    convert "$f" -strip -resize 160x120 -quality 80 "${f%.jpg}-thumb.jpg"
+done
+exiv2 -it "$@"
+rm -f "$SRC"/*-thumb.jpg
 echo "each picture carries $(exiv2 -pS "$SRC/photo_1.jpg" | awk '/APP1/ {print $6; exit}') bytes of EXIF" >&2
 
 SIGN="--text Stempra-bench --size 120 --angle 30 --x 600 --y 2000 --color #FF2020"

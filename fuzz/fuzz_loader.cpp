@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes to the picture loader as a folder-signing worker
 // does: one file after another through loadInto(), keeping the last picture
-// for reuse, then the metadata read and the segments the writer would add.
+// for reuse, then the metadata read and the segments the writers would add
+// (kept, stripped, edited), which must be whole segments.
 // A quarter of the inputs also go through the save preview's reduced decode,
 // another quarter through the in-memory decode, which must agree. Every
 // input also goes through the header reader and the segment walker; a JPEG
@@ -60,6 +61,21 @@ void walkSegments(const uchar *data, qint64 size)
               s.payload + s.payloadSize <= data + size);
     check(walker.end() != JpegSegments::End::None && !walker.next(s));
     check(walker.position() >= 0 && walker.position() <= size);
+}
+
+// The metadata's segments are whole APP or comment segments, end to end,
+// so that no copy is made unreadable by them.
+void checkSegments(const QByteArray &segments)
+{
+    const auto *d = reinterpret_cast<const uchar *>(segments.constData());
+    qint64 at = 0;
+    while (at < segments.size()) {
+        check(at + 4 <= segments.size() && d[at] == 0xFF);
+        check((d[at + 1] >= 0xE0 && d[at + 1] <= 0xEF) || d[at + 1] == 0xFE);
+        const qint64 length = qint64(d[at + 2]) << 8 | d[at + 3];
+        check(length >= 2 && at + 2 + length <= segments.size());
+        at += 2 + length;
+    }
 }
 
 struct QuietErrors
@@ -163,8 +179,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         const PhotoMetadata metadata = PhotoMetadata::fromBytes(
             reinterpret_cast<const char *>(data), qint64(size), path, r.image.colorSpace());
         Problem leftOut;
-        metadata.chosen({}).segments(r.image.size(), &leftOut);
-        metadata.chosen({false, true, QStringLiteral("© Lia")}).segments(r.image.size());
+        checkSegments(metadata.chosen({}).segments(r.image.size(), &leftOut));
+        checkSegments(
+            metadata.chosen({false, true, QStringLiteral("© Lia")})
+                .segments(r.image.size() / 2, nullptr, r.orientation, PhotoMetadata::Coding::Kept));
+        checkSegments(metadata.chosen({true, false, size % 3 ? QString() : QStringLiteral("Lia")})
+                          .segments(r.image.size(), nullptr, r.orientation,
+                                    size % 3 == 1 ? PhotoMetadata::Coding::Kept
+                                                  : PhotoMetadata::Coding::Fresh));
         if (size % 2 == 0 && JpegSegments::isJpeg(data, qint64(size)))
             faithfulCopy(QByteArray(reinterpret_cast<const char *>(data), qsizetype(size)), path,
                          r.orientation, metadata);

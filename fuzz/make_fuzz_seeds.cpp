@@ -1,6 +1,9 @@
 // Writes the fuzz target's seed corpus into the folder given: small pictures
-// in every coding the loader meets, and a photo carrying EXIF, XMP, IPTC and
-// an ICC profile for the metadata path.
+// in every coding the loader meets, a photo carrying EXIF, XMP, IPTC and an
+// ICC profile for the metadata path, and one photo for each awkward case of
+// the metadata's edit (thumbnails and previews to cut, a moved maker note,
+// XMP that does not parse, Photoshop resources, MPF, print sizes, JFXX,
+// other applications' segments).
 
 #include <QBuffer>
 #include <QByteArray>
@@ -28,13 +31,14 @@ QImage picture()
     return image;
 }
 
-QByteArray turbo(const uchar *pixels, int pitch, int pixelFormat, int subsamp, int flags)
+QByteArray turbo(const uchar *pixels, int pitch, int pixelFormat, int subsamp, int flags,
+                 int width = Width, int height = Height)
 {
     tjhandle tj = tjInitCompress();
     unsigned char *buffer = nullptr;
     unsigned long size = 0;
     QByteArray out;
-    if (tjCompress2(tj, pixels, Width, pitch, Height, pixelFormat, &buffer, &size, subsamp, 85,
+    if (tjCompress2(tj, pixels, width, pitch, height, pixelFormat, &buffer, &size, subsamp, 85,
                     flags) == 0)
         out = QByteArray(reinterpret_cast<const char *>(buffer), qsizetype(size));
     tjFree(buffer);
@@ -122,6 +126,87 @@ QByteArray exif()
     entry(0x0001, 2, 2, 'N');
     u32(0);
     return QByteArray("Exif\0\0", 6) + t;
+}
+
+QByteArray le(quint32 v, int bytes)
+{
+    QByteArray b;
+    for (int i = 0; i < bytes; ++i)
+        b += char(v >> (8 * i));
+    return b;
+}
+
+QByteArray be(quint32 v, int bytes)
+{
+    QByteArray b;
+    for (int i = bytes - 1; i >= 0; --i)
+        b += char(v >> (8 * i));
+    return b;
+}
+
+// What a camera writes that a copy has to edit: a print size, an Exif
+// directory with a maker note (a preview picture inside it), and a
+// thumbnail in the second directory. With moved, the maker note lies
+// further on than its own offsets say, as after an editor's rewrite.
+QByteArray cameraExif(const QByteArray &picture, bool moved)
+{
+    const QByteArray note = QByteArray("Maker\0", 6) + le(8, 4) + picture + QByteArray(6, 'm');
+    QByteArray t("II*\0\x08\0\0\0", 8);
+    auto entry = [&](uint tag, uint type, quint32 count, quint32 value) {
+        t += le(tag, 2) + le(type, 2) + le(count, 4) + le(value, 4);
+    };
+    // IFD0: 5 entries (8 + 66 = 74), resolutions 74..90, Exif IFD at 90
+    // (2 + 12 + 4 = 18), the maker note at 108 (or 16 bytes on), then IFD1.
+    const quint32 noteAt = 108 + (moved ? 16 : 0);
+    const quint32 ifd1 = noteAt + quint32(note.size()) + (note.size() & 1);
+    t += le(5, 2);
+    entry(0x0112, 3, 1, 1);
+    entry(0x011A, 5, 1, 74);
+    entry(0x011B, 5, 1, 82);
+    entry(0x0128, 3, 1, 2);
+    entry(0x8769, 4, 1, 90);
+    t += le(ifd1, 4);
+    t += le(240, 4) + le(1, 4) + le(240, 4) + le(1, 4);
+    t += le(1, 2);
+    entry(0x927C, 7, quint32(note.size()), noteAt);
+    t += le(0, 4);
+    t += QByteArray(int(noteAt) - int(t.size()), '\0') + note;
+    if (t.size() & 1)
+        t += '\0';
+    const quint32 thumbAt = ifd1 + 2 + 2 * 12 + 4;
+    t += le(2, 2);
+    entry(0x0201, 4, 1, thumbAt);
+    entry(0x0202, 4, 1, quint32(picture.size()));
+    t += le(0, 4) + picture;
+    return QByteArray("Exif\0\0", 6) + t;
+}
+
+// Photoshop's resources: print size, IPTC with a time of day and no zone,
+// and a thumbnail.
+QByteArray photoshop(const QByteArray &picture)
+{
+    auto resource = [](uint id, const QByteArray &data) {
+        return "8BIM" + be(id, 2) + QByteArray(2, '\0') + be(quint32(data.size()), 4) + data +
+               QByteArray(data.size() & 1, '\0');
+    };
+    const QByteArray iptc = QByteArray("\x1c\x02\x3c\x00\x06", 5) + "143947";
+    const QByteArray resolution =
+        be(300 << 16, 4) + be(1, 2) + be(1, 2) + be(300 << 16, 4) + be(1, 2) + be(1, 2);
+    return QByteArray("Photoshop 3.0\0", 14) + resource(0x03ED, resolution) +
+           resource(0x0404, iptc) + resource(0x040C, be(1, 4) + QByteArray(24, '\0') + picture);
+}
+
+// A multi-picture index for a second picture that follows the first.
+QByteArray withMpf(const QByteArray &jpeg, const QByteArray &second)
+{
+    QByteArray mpf = QByteArray("MPF\0MM\0\x2a", 8) + be(8, 4) + be(3, 2);
+    mpf += be(0xB000, 2) + be(7, 2) + be(4, 4) + "0100";
+    mpf += be(0xB001, 2) + be(4, 2) + be(1, 4) + be(2, 4);
+    mpf += be(0xB002, 2) + be(7, 2) + be(32, 4) + be(50, 4) + be(0, 4);
+    const quint32 first = quint32(jpeg.size() + 4 + mpf.size() + 32);
+    mpf += be(0x030000, 4) + be(first, 4) + be(0, 4) + be(0, 4);
+    mpf += be(0, 4) + be(quint32(second.size()), 4) + be(first - 10, 4) + be(0, 4);
+    return jpeg.left(2) + segment(0xE2, mpf) + jpeg.mid(2) + second;
 }
 
 QByteArray xmp()
@@ -233,6 +318,12 @@ int main(int argc, char **argv)
     for (int i = 0; i < Width * Height; ++i)
         cmyk[4 * i + (i % 4)] = char(i % 256);
     const QByteArray baseline = turbo(rgb32, pitch, TJPF_BGRX, TJSAMP_420, 0);
+    const QImage tiny = image.copy(0, 0, 16, 8);
+    const QByteArray small =
+        turbo(tiny.constBits(), int(tiny.bytesPerLine()), TJPF_BGRX, TJSAMP_420, 0, 16, 8);
+    // TurboJPEG's JFIF header says 1:1 with no unit; a printer's says 300 dpi.
+    QByteArray jfif300 = baseline;
+    jfif300.replace(13, 5, QByteArray("\x01\x01\x2c\x01\x2c", 5));
     QImage tagged = image;
     tagged.setColorSpace(QColorSpace(QColorSpace::AdobeRgb));
 
@@ -250,6 +341,28 @@ int main(int argc, char **argv)
         {"restart.jpg", withLibjpeg(image, false, 1)},
         {"metadata.jpg", baseline.left(2) + segment(0xE1, exif()) + segment(0xE1, xmp()) +
                              segment(0xED, iptc()) + segment(0xE2, icc()) + baseline.mid(2)},
+        {"camera.jpg",
+         baseline.left(2) + segment(0xE1, cameraExif(small, false)) + baseline.mid(2)},
+        {"maker-note-moved.jpg",
+         baseline.left(2) + segment(0xE1, cameraExif(small, true)) + baseline.mid(2)},
+        {"xmp-repeated.jpg",
+         baseline.left(2) +
+             segment(0xE1, QByteArray("http://ns.adobe.com/xap/1.0/\0", 29) +
+                               "<x:xmpmeta xmlns:x='adobe:ns:meta/'><rdf:RDF xmlns:rdf="
+                               "'http://www.w3.org/1999/02/22-rdf-syntax-ns#'><rdf:Description "
+                               "xmlns:tiff='http://ns.adobe.com/tiff/1.0/' tiff:Orientation='6'>"
+                               "<tiff:Make>A</tiff:Make><tiff:Make>A</tiff:Make></rdf:Description>"
+                               "</rdf:RDF></x:xmpmeta>") +
+             baseline.mid(2)},
+        {"photoshop.jpg", baseline.left(2) + segment(0xED, photoshop(small)) + baseline.mid(2)},
+        {"mpf.jpg", withMpf(baseline, small)},
+        {"jfif-300dpi.jpg", jfif300},
+        {"jfxx.jpg",
+         jfif300.left(20) + segment(0xE0, QByteArray("JFXX\0\x10", 6) + small) + jfif300.mid(20)},
+        {"others.jpg", baseline.left(2) + segment(0xEE, QByteArray("Adobe\0\x64\0\0\0\0\x01", 12)) +
+                           segment(0xEC, QByteArray("Ducky\0\x01\0\x04\0\0\0\x50", 13)) +
+                           segment(0xE5, QByteArray("opaque", 6) + small) +
+                           segment(0xFE, "taken by Lia") + baseline.mid(2)},
         {"picture.png", encoded(image, "png")},
         {"profile.png", encoded(tagged, "png")},
         {"picture.gif", gif(image)},

@@ -88,12 +88,6 @@ Problem checkStructure(const jpeg_decompress_struct &in)
     return {};
 }
 
-bool isMetadataSegment(int marker)
-{
-    // EXIF and XMP, the ICC profile, IPTC.
-    return marker == JPEG_APP0 + 1 || marker == JPEG_APP0 + 2 || marker == JPEG_APP0 + 13;
-}
-
 // One component's samples decoded over a range of its blocks.
 struct Plane
 {
@@ -368,21 +362,14 @@ void CoefficientTranscoder::chooseSegments(const QByteArray *replacement)
             pos += 2 + length;
         }
     }
-    bool placed = !replacement;
-    for (jpeg_saved_marker_ptr m = m_in.marker_list; m; m = m->next) {
-        const bool metadata = isMetadataSegment(m->marker);
-        // The new metadata takes the place of the old, or follows the JFIF
-        // header when the source had none.
-        if (!placed && (metadata || m->marker != JPEG_APP0)) {
-            m_segments.insert(m_segments.end(), fresh.begin(), fresh.end());
-            placed = true;
-        }
-        if (replacement && metadata)
-            continue;
-        m_segments.push_back({m->marker, m->data, m->data_length});
+    // The saved segments are the APP and comment segments, every one of
+    // which the metadata gives when it is given.
+    if (replacement) {
+        m_segments = std::move(fresh);
+        return;
     }
-    if (!placed)
-        m_segments.insert(m_segments.end(), fresh.begin(), fresh.end());
+    for (jpeg_saved_marker_ptr m = m_in.marker_list; m; m = m->next)
+        m_segments.push_back({m->marker, m->data, m->data_length});
 }
 
 QImage CoefficientTranscoder::decode(const QRect &area) const

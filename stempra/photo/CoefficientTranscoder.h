@@ -49,8 +49,8 @@ public:
     // signed.
     void recode(const QRect &area, const QImage &clean, const QImage &signedPixels);
 
-    // The header segments the copy gets: the source's, with its metadata
-    // segments replaced by replacement (a run of whole segments) when given.
+    // The header segments the copy gets: the source's APP and comment
+    // segments, or replacement (a run of whole segments) when given.
     void chooseSegments(const QByteArray *replacement);
 
     // Codes the copy into output: an error, or a note when the blocks

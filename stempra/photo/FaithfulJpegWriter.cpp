@@ -64,7 +64,7 @@ Outcome faithfulCopy(const QByteArray &source, Orientation turn,
     Problem warning;
     if (metadata) {
         Problem left;
-        segments = metadata->segments(storedSize, &left, turn);
+        segments = metadata->segments(storedSize, &left, turn, PhotoMetadata::Coding::Kept);
         warning = metadata->warning() ? metadata->warning() : left;
     }
     t.chooseSegments(metadata ? &segments : nullptr);

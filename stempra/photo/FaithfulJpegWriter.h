@@ -47,8 +47,8 @@ public:
     // The signed copy of source (a whole JPEG file). name is the file's name
     // for the problems; orientation is its orientation tag (1 to 8), which
     // the copy keeps since its pixels are not turned. The source's header
-    // segments are copied as they are, except that with metadata its EXIF,
-    // XMP, ICC and IPTC segments are replaced by metadata's.
+    // segments are copied as they are, except that with metadata every APP
+    // and comment segment is metadata's (PhotoMetadata::segments).
     Result encode(const QByteArray &source, const QString &name, Orientation orientation,
                   const Signer &signer, const PhotoMetadata *metadata = nullptr) const;
 };

@@ -232,3 +232,67 @@ qint64 JpegSegments::scanBytes(const uchar *data, qint64 size)
     qint64 scan = 0;
     return walk(data, size, &scan) == End::Scan ? size - scan : 0;
 }
+
+qint64 JpegSegments::embeddedPicture(const uchar *data, qint64 size)
+{
+    if (!isJpeg(data, size))
+        return 0;
+    // Strictly segment after segment, and only as many as a picture's head
+    // has: chance bytes fail at once, so that a scan of a block full of
+    // start markers stays linear.
+    constexpr int MostSegments = 64;
+    bool frame = false;
+    qint64 pos = 2;
+    for (int segments = 0; segments < MostSegments; ++segments) {
+        while (pos + 1 < size && data[pos] == 0xFF && data[pos + 1] == 0xFF)
+            ++pos; // fill
+        if (pos + 4 > size)
+            return frame ? size : 0; // a preview the block cuts short still shows the photo
+        const uchar marker = data[pos + 1];
+        if (data[pos] != 0xFF || standalone(marker) || marker == Eoi || marker == 0x00)
+            return 0;
+        if (marker == Sos) {
+            if (!frame)
+                return 0;
+            for (qint64 i = pos + 2; i + 1 < size; ++i)
+                if (data[i] == 0xFF && data[i + 1] == Eoi)
+                    return i + 2;
+            return size;
+        }
+        const qint64 length = qint64(data[pos + 2]) << 8 | data[pos + 3];
+        if (length < 2)
+            return 0;
+        if (isFrame(marker) && !frame) {
+            const uchar *f = data + pos + 4;
+            const int components = length >= 8 && pos + 10 <= size ? f[5] : 0;
+            frame = length == 8 + 3 * components && f[0] == 8 &&
+                    (components == 1 || components == 3 || components == 4) && (f[3] | f[4]) != 0;
+            if (!frame)
+                return 0;
+        }
+        pos += 2 + length;
+    }
+    return 0;
+}
+
+int JpegSegments::zeroEmbeddedPictures(uchar *data, qint64 size, const uchar *kept)
+{
+    int found = 0;
+    for (qint64 at = 0; at + 3 <= size;) {
+        const void *hit = std::memchr(data + at, 0xFF, size_t(size - at - 2));
+        if (!hit)
+            break;
+        at = static_cast<const uchar *>(hit) - data;
+        const qint64 length = data[at + 1] == 0xD8 ? embeddedPicture(data + at, size - at) : 0;
+        if (length == 0) {
+            ++at;
+            continue;
+        }
+        ++found;
+        for (qint64 i = at; i < at + length; ++i)
+            if (!kept || !kept[i])
+                data[i] = 0;
+        at += length;
+    }
+    return found;
+}

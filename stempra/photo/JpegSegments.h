@@ -61,6 +61,14 @@ public:
     // The orientation tag (1 to 8) of the Exif segment's first directory; 1
     // when there is none or it cannot be read. Offsets are never trusted.
     static Orientation exifOrientation(const uchar *data, qint64 size);
+    // The length of the JPEG picture whose start marker is at data[0]: to its
+    // end marker, or to the end of data when it is cut; 0 when data does not
+    // start a picture. A well-formed frame header is what tells a picture
+    // from chance bytes in binary data.
+    static qint64 embeddedPicture(const uchar *data, qint64 size);
+    // Zeroes every picture embedded in data (see embeddedPicture) but the
+    // bytes kept[i] marks; how many were found.
+    static int zeroEmbeddedPictures(uchar *data, qint64 size, const uchar *kept = nullptr);
     // Width and height from the frame header; false when there is none in
     // front of the first scan.
     static bool frameSize(const uchar *data, qint64 size, int *width, int *height);

@@ -114,18 +114,21 @@ Outcome JpegWriter::write(const AtomicSave::Folder *folder, const QString &name,
     // its stream, written straight from its buffer with no copy.
     const auto *bytes = reinterpret_cast<const char *>(c.buffer);
     QByteArray segments;
-    qint64 insertAt = 0;
+    qint64 insertAt = 0, resumeAt = 0;
     if (!metadata.isEmpty()) {
         Problem left;
         segments = metadata.segments(source->size(), &left);
-        insertAt = PhotoMetadata::insertionPoint(bytes, qint64(size));
+        resumeAt = insertAt = PhotoMetadata::insertionPoint(bytes, qint64(size));
+        // The source's print size stands in for the encoder's 1:1.
+        if (PhotoMetadata::startsWithJfif(segments) && insertAt > 2)
+            insertAt = 2;
         if (left && !outcome.warning)
             outcome.warning = left;
     }
     const std::initializer_list<QByteArrayView> pieces = {
         QByteArrayView(bytes, insertAt),
         QByteArrayView(segments),
-        QByteArrayView(bytes + insertAt, qint64(size) - insertAt),
+        QByteArrayView(bytes + resumeAt, qint64(size) - resumeAt),
     };
     outcome.error =
         folder ? AtomicSave::writeIn(*folder, name, path, pieces) : AtomicSave::write(path, pieces);

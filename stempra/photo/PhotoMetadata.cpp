@@ -1,6 +1,8 @@
 #include "photo/PhotoMetadata.h"
 
+#include "photo/ExifBlock.h"
 #include "photo/JpegSegments.h"
+#include "photo/PhotoshopResources.h"
 
 #include <QFile>
 
@@ -9,15 +11,47 @@
 #include <exiv2/exiv2.hpp>
 #include <mutex>
 #include <string_view>
+#include <vector>
+
+namespace {
+
+// A segment of the source that the copy gets, in the source's order.
+struct Piece
+{
+    enum Kind
+    {
+        Jfif,
+        Exif,
+        Xmp,
+        ExtendedXmp,
+        Icc,       // where the profile's chunks went
+        Photoshop, // where the first of its segments went
+        Adobe,
+        Other,
+    };
+    Kind kind;
+    uchar marker;
+    QByteArray payload; // signature included; none for Exif, Xmp, Icc, Photoshop
+    int index = 0;      // Exif and Xmp: which of the Data's blocks
+};
+
+struct XmpPacket
+{
+    QByteArray raw;                               // the packet, signature taken off
+    std::shared_ptr<const Exiv2::XmpData> parsed; // null when it does not parse
+};
+
+} // namespace
 
 struct PhotoMetadata::Data
 {
     QString name;
-    Exiv2::ExifData exif;
-    Exiv2::IptcData iptc;
-    Exiv2::XmpData xmp;
-    Exiv2::ByteOrder byteOrder = Exiv2::littleEndian;
+    std::vector<Piece> pieces;
+    std::vector<ExifBlock> exif;
+    std::vector<XmpPacket> xmp;
     QByteArray icc;
+    QByteArray photoshop; // the resources, thumbnails taken out
+    MetadataChoice choice;
     bool damaged = false;
 };
 
@@ -26,13 +60,19 @@ namespace {
 // A JPEG's head rarely passes a few hundred kB; this bounds what a file
 // that never reaches its picture data can make us read.
 constexpr qint64 MaxHeadBytes = 16 << 20;
-// Payload limits of one JPEG segment once its marker, length and
-// signature are taken off.
+// Payload limit of one JPEG segment once its marker and length are off.
 constexpr int MaxSegment = 65535 - 2;
-const char ExifSignature[] = "Exif\0\0";
-const char XmpSignature[] = "http://ns.adobe.com/xap/1.0/";
-const char IccSignature[] = "ICC_PROFILE";
-const char PhotoshopSignature[] = "Photoshop 3.0";
+constexpr uchar App0 = 0xE0, App1 = 0xE1, App2 = 0xE2, App13 = 0xED, App14 = 0xEE, Com = 0xFE;
+const QByteArray ExifSignature("Exif\0\0", 6);
+const QByteArray XmpSignature("http://ns.adobe.com/xap/1.0/\0", 29);
+const QByteArray ExtendedXmpSignature("http://ns.adobe.com/xmp/extension/\0", 35);
+const QByteArray IccSignature("ICC_PROFILE\0", 12);
+const QByteArray PhotoshopSignature("Photoshop 3.0\0", 14);
+const QByteArray JfifSignature("JFIF\0", 5);
+const QByteArray JfxxSignature("JFXX\0", 5);
+const QByteArray FlashPixSignature("FPXR\0", 5);
+const QByteArray MpfSignature("MPF\0", 4);
+constexpr int JfifBytes = 14; // signature, version, unit, densities, no thumbnail
 
 thread_local bool t_exiv2Complained = false;
 
@@ -40,7 +80,8 @@ thread_local bool t_exiv2Complained = false;
 // own lines, and a complaint while reading means something was left out.
 void quietLog(int level, const char *message)
 {
-    if (level >= Exiv2::LogMsg::error || std::string_view(message).find("Failed to decode") != std::string_view::npos)
+    if (level >= Exiv2::LogMsg::error ||
+        std::string_view(message).find("Failed to decode") != std::string_view::npos)
         t_exiv2Complained = true;
 }
 
@@ -92,28 +133,14 @@ qint64 headLength(const char *data, qint64 size)
     }
 }
 
-bool eraseIf(Exiv2::ExifData &exif, auto &&drop)
+void appendSegment(QByteArray &out, uchar marker, const QByteArray &payload)
 {
-    bool erased = false;
-    for (auto i = exif.begin(); i != exif.end();) {
-        if (drop(*i)) {
-            i = exif.erase(i);
-            erased = true;
-        } else {
-            ++i;
-        }
-    }
-    return erased;
-}
-
-void eraseXmpIf(Exiv2::XmpData &xmp, auto &&drop)
-{
-    for (auto i = xmp.begin(); i != xmp.end();) {
-        if (drop(*i))
-            i = xmp.erase(i);
-        else
-            ++i;
-    }
+    const qsizetype length = 2 + payload.size();
+    out.append(char(0xFF));
+    out.append(char(marker));
+    out.append(char(length >> 8));
+    out.append(char(length & 0xFF));
+    out.append(payload);
 }
 
 bool startsWith(const std::string &text, const char *prefix)
@@ -121,56 +148,140 @@ bool startsWith(const std::string &text, const char *prefix)
     return text.rfind(prefix, 0) == 0;
 }
 
-// A thumbnail or preview would show the unsigned photo to anyone who
-// looks at the copy's metadata.
-bool isPreview(const Exiv2::Exifdatum &datum)
+QByteArray jfif(int unit, int x, int y)
 {
-    const std::string group = datum.groupName();
-    if (group == "Thumbnail" || group == "NikonPreview")
-        return true;
-    const std::string tag = datum.tagName();
-    return tag.find("Thumbnail") != std::string::npos ||
-           tag.find("PreviewImage") != std::string::npos;
-}
-
-// The value's C++ type picks the tag's EXIF type, which readers check.
-template <typename T> void setIfPresent(Exiv2::ExifData &exif, const char *key, T value)
-{
-    const auto i = exif.findKey(Exiv2::ExifKey(key));
-    if (i != exif.end())
-        exif[key] = value;
-}
-
-void setIfPresent(Exiv2::XmpData &xmp, const char *key, uint32_t value)
-{
-    const auto i = xmp.findKey(Exiv2::XmpKey(key));
-    if (i != xmp.end())
-        xmp[key] = std::to_string(value);
-}
-
-void appendSegment(QByteArray &out, uchar marker, const char *signature, int signatureSize,
-                   const char *payload, qsizetype payloadSize)
-{
-    const qsizetype length = 2 + signatureSize + payloadSize;
-    out.append(char(0xFF));
-    out.append(char(marker));
-    out.append(char(length >> 8));
-    out.append(char(length & 0xFF));
-    out.append(signature, signatureSize);
-    out.append(payload, payloadSize);
-}
-
-// IPTC fields have fixed maximum lengths; cut on a character boundary.
-std::string iptcText(const QString &text, qsizetype maxBytes)
-{
-    QByteArray utf8 = text.toUtf8();
-    if (utf8.size() > maxBytes) {
-        qsizetype end = maxBytes;
-        while (end > 0 && (uchar(utf8[end]) & 0xC0) == 0x80)
-            --end;
-        utf8.truncate(end);
+    QByteArray j = JfifSignature;
+    j += char(1);
+    j += char(1);
+    j += char(unit);
+    for (int v : {x, y}) {
+        j += char(v >> 8);
+        j += char(v & 0xFF);
     }
-    return utf8.toStdString();
+    return j + QByteArray(2, '\0');
+}
+
+// The profile's numbered chunks joined in their order; empty when one is
+// missing or repeated.
+QByteArray joinIcc(std::vector<std::pair<int, QByteArray>> chunks, bool *damaged)
+{
+    if (chunks.empty())
+        return {};
+    std::sort(chunks.begin(), chunks.end(),
+              [](const auto &a, const auto &b) { return a.first < b.first; });
+    QByteArray icc;
+    for (size_t i = 0; i < chunks.size(); ++i) {
+        if (chunks[i].first != int(i + 1)) {
+            *damaged = true;
+            return {};
+        }
+        icc += chunks[i].second;
+    }
+    return icc;
+}
+
+// The XMP thumbnail is a picture of the unsigned photo, in base64.
+bool isXmpThumbnail(const Exiv2::Xmpdatum &datum)
+{
+    return startsWith(datum.key(), "Xmp.xmp.Thumbnails");
+}
+
+bool isXmpGps(const Exiv2::Xmpdatum &datum)
+{
+    return startsWith(datum.key(), "Xmp.exif.GPS");
+}
+
+// A packet exiv2 cannot parse keeps its bytes; its orientation, a single
+// digit, is still set where it is written in one of the two usual forms.
+QByteArray withOrientation(QByteArray packet, int tag)
+{
+    for (const char *form : {"tiff:Orientation=\"", "<tiff:Orientation>"}) {
+        const qsizetype at = packet.indexOf(form);
+        const qsizetype digit = at + qsizetype(std::strlen(form));
+        if (at >= 0 && digit + 1 < packet.size() && packet[digit] >= '1' && packet[digit] <= '8' &&
+            (packet[digit + 1] == '"' || packet[digit + 1] == '<'))
+            packet[digit] = char('0' + tag);
+    }
+    return packet;
+}
+
+struct XmpEdit
+{
+    int orientation;
+    QSize written;
+    bool dropGps;
+    QString copyright;
+};
+
+// The packet for the copy; empty when it must go. *leftOut when it could
+// not be edited as asked.
+QByteArray xmpFor(const XmpPacket &packet, const XmpEdit &edit, bool *leftOut)
+{
+    if (!packet.parsed) {
+        const bool unsafe = packet.raw.contains("xmpGImg:image") ||
+                            (edit.dropGps && packet.raw.contains("exif:GPS"));
+        if (unsafe)
+            *leftOut = true;
+        return unsafe ? QByteArray() : withOrientation(packet.raw, edit.orientation);
+    }
+    const Exiv2::XmpData &xmp = *packet.parsed;
+    const std::pair<const char *, long> numbers[] = {
+        {"Xmp.tiff.Orientation", edit.orientation},
+        {"Xmp.tiff.ImageWidth", edit.written.width()},
+        {"Xmp.tiff.ImageLength", edit.written.height()},
+        {"Xmp.exif.PixelXDimension", edit.written.width()},
+        {"Xmp.exif.PixelYDimension", edit.written.height()},
+    };
+    bool change = !edit.copyright.isEmpty();
+    for (const Exiv2::Xmpdatum &datum : xmp)
+        change = change || isXmpThumbnail(datum) || (edit.dropGps && isXmpGps(datum));
+    for (const auto &[key, value] : numbers) {
+        const auto i = xmp.findKey(Exiv2::XmpKey(key));
+        change = change || (i != xmp.end() && value > 0 && i->toString() != std::to_string(value));
+    }
+    if (!change)
+        return packet.raw;
+    try {
+        Exiv2::XmpData copy = xmp;
+        for (auto i = copy.begin(); i != copy.end();)
+            i = isXmpThumbnail(*i) || (edit.dropGps && isXmpGps(*i)) ? copy.erase(i) : i + 1;
+        for (const auto &[key, value] : numbers)
+            if (value > 0 && copy.findKey(Exiv2::XmpKey(key)) != copy.end())
+                copy[key] = std::to_string(value);
+        if (!edit.copyright.isEmpty()) {
+            const Exiv2::XmpKey rights("Xmp.dc.rights");
+            if (const auto old = copy.findKey(rights); old != copy.end())
+                copy.erase(old);
+            Exiv2::LangAltValue value;
+            value.value_["x-default"] = edit.copyright.toStdString();
+            copy.add(rights, &value);
+        }
+        std::string encoded;
+        if (Exiv2::XmpParser::encode(encoded, copy, Exiv2::XmpParser::useCompactFormat) == 0 &&
+            encoded.size() <= size_t(MaxSegment - XmpSignature.size()))
+            return QByteArray::fromStdString(encoded);
+    } catch (...) {
+    }
+    *leftOut = true;
+    // Unedited is better than lost, unless what had to go is in it.
+    const bool unsafe = std::any_of(xmp.begin(), xmp.end(), [&](const Exiv2::Xmpdatum &d) {
+        return isXmpThumbnail(d) || (edit.dropGps && isXmpGps(d));
+    });
+    return unsafe ? QByteArray() : packet.raw;
+}
+
+XmpPacket parseXmp(const QByteArray &raw, bool *damaged)
+{
+    XmpPacket packet{raw, {}};
+    try {
+        auto parsed = std::make_shared<Exiv2::XmpData>();
+        if (Exiv2::XmpParser::decode(*parsed, raw.toStdString()) == 0)
+            packet.parsed = std::move(parsed);
+    } catch (...) {
+    }
+    if (!packet.parsed)
+        *damaged = true; // copied as it is, and said once
+    return packet;
 }
 
 } // namespace
@@ -204,90 +315,118 @@ PhotoMetadata PhotoMetadata::fromBytes(const char *data, qint64 size, const QStr
     auto d = std::make_shared<Data>();
     d->name = name;
     if (isJpeg(data, size)) {
-        const qint64 head = headLength(data, size);
-        if (head > 0)
-            size = head;
         setUpExiv2();
         t_exiv2Complained = false;
-        try {
-            auto image =
-                Exiv2::ImageFactory::open(reinterpret_cast<const Exiv2::byte *>(data), long(size));
-            if (image.get()) {
-                try {
-                    image->readMetadata();
-                } catch (...) {
+        std::vector<std::pair<int, QByteArray>> iccChunks;
+        int iccCount = 0;
+        QByteArray photoshop;
+        JpegSegments walker(reinterpret_cast<const uchar *>(data), size);
+        JpegSegments::Segment s;
+        while (walker.next(s)) {
+            const bool app = s.marker >= App0 && s.marker <= App0 + 15;
+            if (!app && s.marker != Com)
+                continue;
+            // Deep copies: the caller's buffer does not outlive this call.
+            const QByteArray payload(reinterpret_cast<const char *>(s.payload),
+                                     qsizetype(s.payloadSize));
+            const auto is = [&](uchar marker, const QByteArray &signature) {
+                return s.marker == marker && payload.startsWith(signature);
+            };
+            if (is(App0, JfifSignature)) {
+                if (payload.size() < JfifBytes) {
                     d->damaged = true;
+                    continue;
                 }
-                // Whatever was decoded before a fault is kept.
-                d->exif = image->exifData();
-                d->iptc = image->iptcData();
-                d->xmp = image->xmpData();
-                if (image->byteOrder() != Exiv2::invalidByteOrder)
-                    d->byteOrder = image->byteOrder();
-                if (image->iccProfileDefined()) {
-                    const Exiv2::DataBuf *icc = image->iccProfile();
-                    d->icc = QByteArray(reinterpret_cast<const char *>(icc->pData_),
-                                        qsizetype(icc->size_));
+                // Its thumbnail, if any, is cut off; a version decoders
+                // would warn about becomes the one they know.
+                QByteArray header = payload.left(JfifBytes);
+                header[12] = header[13] = '\0';
+                if (header[5] != 1) {
+                    header[5] = 1;
+                    header[6] = 2;
                 }
+                const bool first =
+                    std::none_of(d->pieces.begin(), d->pieces.end(),
+                                 [](const Piece &p) { return p.kind == Piece::Jfif; });
+                d->pieces.push_back({first ? Piece::Jfif : Piece::Other, App0, header});
+            } else if (is(App0, JfxxSignature) || is(App2, FlashPixSignature) ||
+                       is(App2, MpfSignature)) {
+                // Thumbnails, previews and the secondary pictures' index.
+            } else if (is(App1, ExifSignature)) {
+                ExifBlock block(payload.mid(ExifSignature.size()));
+                d->damaged = d->damaged || block.damaged();
+                if (block.valid()) {
+                    d->pieces.push_back({Piece::Exif, App1, {}, int(d->exif.size())});
+                    d->exif.push_back(std::move(block));
+                }
+            } else if (is(App1, XmpSignature)) {
+                d->pieces.push_back({Piece::Xmp, App1, {}, int(d->xmp.size())});
+                d->xmp.push_back(parseXmp(payload.mid(XmpSignature.size()), &d->damaged));
+            } else if (is(App1, ExtendedXmpSignature)) {
+                d->pieces.push_back({Piece::ExtendedXmp, App1, payload});
+            } else if (is(App2, IccSignature)) {
+                const int count = payload.size() > 13 ? uchar(payload[13]) : 0;
+                if (count == 0 || (iccCount && count != iccCount)) {
+                    d->damaged = true;
+                    continue;
+                }
+                if (!iccCount)
+                    d->pieces.push_back({Piece::Icc, App2, {}});
+                iccCount = count;
+                iccChunks.push_back({uchar(payload[12]), payload.mid(14)});
+            } else if (is(App13, PhotoshopSignature)) {
+                if (photoshop.isEmpty())
+                    d->pieces.push_back({Piece::Photoshop, App13, {}});
+                photoshop += payload.mid(PhotoshopSignature.size());
+            } else if (s.marker == App14 && payload.size() >= 12 && payload.startsWith("Adobe")) {
+                d->pieces.push_back({Piece::Adobe, App14, payload});
+            } else {
+                // Whatever an application left: kept, but for any picture in it.
+                QByteArray kept = payload;
+                JpegSegments::zeroEmbeddedPictures(reinterpret_cast<uchar *>(kept.data()),
+                                                   kept.size());
+                d->pieces.push_back({Piece::Other, s.marker, kept});
             }
-        } catch (...) {
+        }
+        if (iccCount && int(iccChunks.size()) != iccCount)
             d->damaged = true;
+        else
+            d->icc = joinIcc(std::move(iccChunks), &d->damaged);
+        if (!photoshop.isEmpty()) {
+            d->photoshop = PhotoshopResources::edited(photoshop, {}, &d->damaged);
+            JpegSegments::zeroEmbeddedPictures(reinterpret_cast<uchar *>(d->photoshop.data()),
+                                               d->photoshop.size());
         }
         d->damaged = d->damaged || t_exiv2Complained;
     }
-    if (d->icc.isEmpty() && loadedColours.isValid())
+    if (d->icc.isEmpty() && loadedColours.isValid()) {
         d->icc = loadedColours.iccProfile();
+        if (std::none_of(d->pieces.begin(), d->pieces.end(),
+                         [](const Piece &p) { return p.kind == Piece::Icc; }))
+            d->pieces.push_back({Piece::Icc, App2, {}});
+    }
     return PhotoMetadata(std::move(d));
 }
 
 PhotoMetadata PhotoMetadata::chosen(const MetadataChoice &choice) const
 {
-    if (!choice.strip && !choice.stripGps && choice.copyright.isEmpty())
-        return *this;
     auto d = std::make_shared<Data>(*m_data);
-    setUpExiv2();
-    try {
-        if (choice.strip) {
-            d->exif.clear();
-            d->iptc.clear();
-            d->xmp.clear();
-        }
-        if (choice.stripGps) {
-            eraseIf(d->exif, [](const Exiv2::Exifdatum &datum) {
-                return datum.groupName() == "GPSInfo" || datum.key() == "Exif.Image.GPSTag";
-            });
-            eraseXmpIf(d->xmp, [](const Exiv2::Xmpdatum &datum) {
-                return startsWith(datum.key(), "Xmp.exif.GPS");
-            });
-        }
-        if (!choice.copyright.isEmpty()) {
-            const std::string text = choice.copyright.toStdString();
-            d->exif["Exif.Image.Copyright"] = text;
-
-            const Exiv2::XmpKey rights("Xmp.dc.rights");
-            const auto old = d->xmp.findKey(rights);
-            if (old != d->xmp.end())
-                d->xmp.erase(old);
-            Exiv2::LangAltValue value;
-            value.value_["x-default"] = text;
-            d->xmp.add(rights, &value);
-
-            d->iptc["Iptc.Application2.Copyright"] = iptcText(choice.copyright, 128);
-            const bool ascii =
-                std::all_of(text.begin(), text.end(), [](char c) { return uchar(c) < 0x80; });
-            if (!ascii)
-                d->iptc["Iptc.Envelope.CharacterSet"] = std::string("\x1b%G"); // UTF-8
-        }
-    } catch (...) {
-        d->damaged = true;
-    }
+    d->choice = choice;
     return PhotoMetadata(std::move(d));
 }
 
 bool PhotoMetadata::isEmpty() const
 {
-    return m_data->exif.empty() && m_data->iptc.empty() && m_data->xmp.empty() &&
-           m_data->icc.isEmpty();
+    const Data &d = *m_data;
+    if (!d.icc.isEmpty() || !d.choice.copyright.isEmpty())
+        return false;
+    if (!d.choice.strip)
+        return d.pieces.empty();
+    int unit, x, y;
+    return std::none_of(d.pieces.begin(), d.pieces.end(), [&](const Piece &p) {
+        return p.kind == Piece::Jfif ||
+               (p.kind == Piece::Exif && d.exif[size_t(p.index)].resolution(&unit, &x, &y));
+    });
 }
 
 Problem PhotoMetadata::warning() const
@@ -297,91 +436,138 @@ Problem PhotoMetadata::warning() const
     return {Problem::Code::MetadataDamaged, m_data->name};
 }
 
-QByteArray PhotoMetadata::segments(QSize written, Problem *leftOutProblem,
-                                   Orientation orientation) const
+bool PhotoMetadata::startsWithJfif(const QByteArray &segments)
+{
+    return segments.size() >= 4 + JfifSignature.size() && uchar(segments[1]) == App0 &&
+           segments.mid(4, JfifSignature.size()) == JfifSignature;
+}
+
+QByteArray PhotoMetadata::segments(QSize written, Problem *leftOutProblem, Orientation orientation,
+                                   Coding coding) const
 {
     const Data &d = *m_data;
+    const MetadataChoice &choice = d.choice;
+    const QByteArray copyright = choice.copyright.toUtf8();
     QByteArray out;
     bool leftOut = false;
     setUpExiv2();
 
-    if (!d.exif.empty()) {
-        try {
-            Exiv2::ExifData exif = d.exif;
-            eraseIf(exif, isPreview);
-            setIfPresent(exif, "Exif.Image.Orientation", uint16_t(orientation.tag()));
-            setIfPresent(exif, "Exif.Image.ImageWidth", uint32_t(written.width()));
-            setIfPresent(exif, "Exif.Image.ImageLength", uint32_t(written.height()));
-            exif["Exif.Photo.PixelXDimension"] = uint32_t(written.width());
-            exif["Exif.Photo.PixelYDimension"] = uint32_t(written.height());
-            Exiv2::Blob blob;
-            Exiv2::ExifParser::encode(blob, d.byteOrder, exif);
-            if (blob.empty() || blob.size() > MaxSegment - 6)
-                leftOut = true;
-            else
-                appendSegment(out, 0xE1, ExifSignature, 6,
-                              reinterpret_cast<const char *>(blob.data()), qsizetype(blob.size()));
-        } catch (...) {
-            leftOut = true;
-        }
+    // The print size: the source's JFIF header, else its EXIF resolution.
+    int unit = 0, x = 0, y = 0;
+    bool exifPrintSize = false;
+    const Piece *jfifPiece = nullptr;
+    for (const Piece &p : d.pieces) {
+        if (p.kind == Piece::Jfif)
+            jfifPiece = &p;
+        else if (p.kind == Piece::Exif && !exifPrintSize)
+            exifPrintSize = d.exif[size_t(p.index)].resolution(&unit, &x, &y);
     }
+    if (jfifPiece)
+        appendSegment(out, App0, jfifPiece->payload);
+    else if (exifPrintSize && coding == Coding::Fresh)
+        appendSegment(out, App0, jfif(unit, x, y)); // ours is YCbCr: JFIF says so rightly
+    // A JFIF header would make a kept RGB picture read as YCbCr; there EXIF
+    // alone carries the print size.
+    const bool exifForPrintSize = !jfifPiece && exifPrintSize && coding == Coding::Kept;
 
-    if (!d.xmp.empty()) {
-        try {
-            Exiv2::XmpData xmp = d.xmp;
-            eraseXmpIf(xmp, [](const Exiv2::Xmpdatum &datum) {
-                return startsWith(datum.key(), "Xmp.xmp.Thumbnails");
-            });
-            setIfPresent(xmp, "Xmp.tiff.Orientation", uint32_t(orientation.tag()));
-            setIfPresent(xmp, "Xmp.tiff.ImageWidth", uint32_t(written.width()));
-            setIfPresent(xmp, "Xmp.tiff.ImageLength", uint32_t(written.height()));
-            setIfPresent(xmp, "Xmp.exif.PixelXDimension", uint32_t(written.width()));
-            setIfPresent(xmp, "Xmp.exif.PixelYDimension", uint32_t(written.height()));
-            std::string packet;
-            const int signatureSize = int(sizeof XmpSignature); // with its terminating zero
-            if (Exiv2::XmpParser::encode(packet, xmp, Exiv2::XmpParser::useCompactFormat) != 0 ||
-                packet.size() > size_t(MaxSegment - signatureSize))
-                leftOut = true;
-            else
-                appendSegment(out, 0xE1, XmpSignature, signatureSize, packet.data(),
-                              qsizetype(packet.size()));
-        } catch (...) {
-            leftOut = true;
-        }
-    }
-
-    if (!d.icc.isEmpty()) {
-        // Split over numbered APP2 segments, which readers join back in order.
-        const int signatureSize = int(sizeof IccSignature) + 2;
-        const qsizetype chunk = MaxSegment - signatureSize;
+    auto appendExif = [&](const ExifBlock &block) {
+        bool tooLarge = false;
+        const QByteArray tiff =
+            block.edited({orientation.tag(), written, choice.stripGps, copyright}, &tooLarge);
+        leftOut = leftOut || tooLarge;
+        if (!tiff.isEmpty())
+            appendSegment(out, App1, ExifSignature + tiff);
+    };
+    const XmpEdit xmpEdit{orientation.tag(), written, choice.stripGps, choice.copyright};
+    auto appendXmp = [&](const XmpPacket &packet) {
+        const QByteArray xmp = xmpFor(packet, xmpEdit, &leftOut);
+        if (!xmp.isEmpty())
+            appendSegment(out, App1, XmpSignature + xmp);
+    };
+    auto appendPhotoshop = [&](const QByteArray &resources) {
+        const QByteArray edited =
+            PhotoshopResources::edited(resources, {choice.stripGps, copyright});
+        // Readers join the resources of consecutive segments.
+        const qsizetype chunk = MaxSegment - PhotoshopSignature.size();
+        for (qsizetype from = 0; from < edited.size(); from += chunk)
+            appendSegment(out, App13, PhotoshopSignature + edited.mid(from, chunk));
+    };
+    auto appendIcc = [&] {
+        const qsizetype chunk = MaxSegment - IccSignature.size() - 2;
         const qsizetype count = (d.icc.size() + chunk - 1) / chunk;
         if (count > 255) {
             leftOut = true;
-        } else {
-            for (qsizetype i = 0; i < count; ++i) {
-                char signature[sizeof IccSignature + 2];
-                std::memcpy(signature, IccSignature, sizeof IccSignature);
-                signature[sizeof IccSignature] = char(i + 1);
-                signature[sizeof IccSignature + 1] = char(count);
-                const qsizetype from = i * chunk;
-                appendSegment(out, 0xE2, signature, signatureSize, d.icc.constData() + from,
-                              std::min(chunk, d.icc.size() - from));
-            }
+            return;
+        }
+        for (qsizetype i = 0; i < count; ++i)
+            appendSegment(out, App2,
+                          IccSignature + char(i + 1) + char(count) + d.icc.mid(i * chunk, chunk));
+    };
+
+    bool exifDone = false, xmpDone = false, photoshopDone = false;
+    if (choice.strip) {
+        // Kept pixels keep their turn, which only the tag undoes.
+        const int turn = coding == Coding::Kept && orientation.tag() != 1 ? orientation.tag() : 0;
+        if (exifForPrintSize || turn || !copyright.isEmpty()) {
+            appendExif(ExifBlock::minimal(turn, unit, exifForPrintSize ? x : 0, y));
+            exifDone = true;
         }
     }
-
-    if (!d.iptc.empty()) {
-        try {
-            const Exiv2::DataBuf irb = Exiv2::Photoshop::setIptcIrb(nullptr, 0, d.iptc);
-            const int signatureSize = int(sizeof PhotoshopSignature);
-            if (irb.size_ <= 0 || irb.size_ > MaxSegment - signatureSize)
-                leftOut = true;
-            else
-                appendSegment(out, 0xED, PhotoshopSignature, signatureSize,
-                              reinterpret_cast<const char *>(irb.pData_), qsizetype(irb.size_));
-        } catch (...) {
-            leftOut = true;
+    for (const Piece &p : d.pieces) {
+        switch (p.kind) {
+        case Piece::Jfif:
+            break;
+        case Piece::Icc:
+            appendIcc();
+            break;
+        case Piece::Adobe:
+            if (coding == Coding::Kept) {
+                appendSegment(out, App14, p.payload); // it tells how the kept data is coded
+            } else if (!choice.strip) {
+                QByteArray adobe = p.payload;
+                adobe[11] = char(1); // YCbCr, as our encoder writes it
+                appendSegment(out, App14, adobe);
+            }
+            break;
+        case Piece::Exif:
+            if (!choice.strip)
+                appendExif(d.exif[size_t(p.index)]);
+            exifDone = exifDone || !choice.strip;
+            break;
+        case Piece::Xmp:
+            if (!choice.strip)
+                appendXmp(d.xmp[size_t(p.index)]);
+            xmpDone = xmpDone || !choice.strip;
+            break;
+        case Piece::ExtendedXmp:
+            if (!choice.strip && !(choice.stripGps && p.payload.contains("exif:GPS")))
+                appendSegment(out, p.marker, p.payload);
+            break;
+        case Piece::Photoshop:
+            if (!choice.strip)
+                appendPhotoshop(d.photoshop);
+            photoshopDone = !choice.strip;
+            break;
+        case Piece::Other:
+            if (!choice.strip)
+                appendSegment(out, p.marker, p.payload);
+            break;
         }
+    }
+    // A copyright the source had no block for.
+    if (!copyright.isEmpty()) {
+        if (!exifDone)
+            appendExif(ExifBlock::empty());
+        if (!xmpDone) {
+            try {
+                auto none = std::make_shared<Exiv2::XmpData>();
+                appendXmp({QByteArray(), none});
+            } catch (...) {
+                leftOut = true;
+            }
+        }
+        if (!photoshopDone)
+            appendPhotoshop({});
     }
 
     if (leftOut && leftOutProblem)

@@ -14,15 +14,18 @@
 // What the user wants done with a photo's metadata in the signed copy.
 struct MetadataChoice
 {
-    bool strip = false;    // no EXIF, IPTC or XMP; the colour profile stays
+    bool strip = false;    // only the colour profile and the print size stay
     bool stripGps = false; // only where the photo was taken goes
     QString copyright;     // written to EXIF, XMP and IPTC when not empty
 };
 
-// The EXIF, IPTC, XMP and ICC profile a source photo carries, read with
-// exiv2 and written into the signed copy's JPEG segments. Cheap to copy and
-// safe to share between threads. Nothing here ever throws: a block exiv2
-// cannot read is left out and warning() says so.
+// What a source photo carries in front of its picture data (EXIF, XMP,
+// IPTC and Photoshop's resources, the colour profile, the print size, other
+// applications' segments and comments), kept as the source's own bytes and
+// edited only where the copy must differ: orientation, pixel sizes, the
+// user's choice, and every picture that would show the unsigned photo taken
+// out. Cheap to copy and safe to share between threads. Nothing here ever
+// throws: a block that cannot be read is left out and warning() says so.
 class PhotoMetadata
 {
 public:
@@ -50,13 +53,28 @@ public:
     // be read; none otherwise.
     Problem warning() const;
 
-    // The APP segments for a copy of written size: orientation 1 since the
-    // pixels are upright (a copy whose pixels keep the source's turn passes
-    // its tag), the pixel-size tags set to written, no thumbnail (it would
-    // show the unsigned photo). A block too large for its JPEG segment is
-    // left out and *leftOut says so (MetadataPartlyKept).
+    // How the copy's picture data is coded: afresh by our encoder (YCbCr),
+    // or kept from the source with its colour transform.
+    enum class Coding
+    {
+        Fresh,
+        Kept,
+    };
+
+    // The APP and comment segments for a copy of written size, in the
+    // source's order, the JFIF header (print size) first when there is one:
+    // orientation as given (1 where the pixels were turned upright), the
+    // pixel-size tags set to written, no thumbnail or preview. A block too
+    // large for its JPEG segment is left out and *leftOut says so
+    // (MetadataPartlyKept). With Fresh coding the Adobe segment is redone to
+    // describe our YCbCr data; with Kept coding it stays the source's.
     QByteArray segments(QSize written, Problem *leftOut = nullptr,
-                        Orientation orientation = Orientation()) const;
+                        Orientation orientation = Orientation(),
+                        Coding coding = Coding::Fresh) const;
+
+    // True when segments starts with a JFIF header, which then replaces
+    // the encoder's own.
+    static bool startsWithJfif(const QByteArray &segments);
 
     // Where segments() go in a JPEG stream: after the start marker and a
     // JFIF header if there is one; 0 when data is not a JPEG.

@@ -2,6 +2,7 @@
 #include "cli/ManPage.h"
 #include "signing/SignatureStore.h"
 #include "photo/JpegWriter.h"
+#include "photo/PhotoMetadata.h"
 #include "photo/PictureLoader.h"
 #include "render/Compositor.h"
 #include "render/PictureFrame.h"
@@ -207,12 +208,16 @@ TEST(CommandLine, SignsOnePictureAsTheWindowWould)
     s.frameColor = Qt::blue;
     const QImage framed = framePicture(PictureLoader::load(in).image, 6, Qt::blue);
     const QString expected = dir.filePath("expected");
-    ASSERT_EQ(JpegWriter().save(composeSignature(framed, s), expected, 80).error, Problem());
+    // The window's save keeps the source's metadata (its print size at least).
+    ASSERT_EQ(JpegWriter().save(composeSignature(framed, s), expected, 80, PhotoMetadata::read(in)).error,
+              Problem());
     EXPECT_EQ(bytesOf(out), bytesOf(expected));
 
     // An empty text draws nothing: the copy is the clean picture re-encoded.
     ASSERT_EQ(runArgs({"--sign", in, "--out", out, "--text", ""}).code, CommandLine::Done);
-    ASSERT_EQ(JpegWriter().save(PictureLoader::load(in).image, expected, 90).error, Problem());
+    ASSERT_EQ(
+        JpegWriter().save(PictureLoader::load(in).image, expected, 90, PhotoMetadata::read(in)).error,
+        Problem());
     EXPECT_EQ(bytesOf(out), bytesOf(expected));
 
     const CommandRun missing = runArgs({"--sign", dir.filePath("nope.jpg"), "--out", out});
@@ -244,7 +249,8 @@ TEST(CommandLine, SavedSignsWithTheWindowsSettingsAndOptionsOverrideThem)
         ASSERT_EQ(o.code, CommandLine::Done) << o.err.toStdString();
         const QString expected = dir.filePath("expected.jpg");
         ASSERT_EQ(JpegWriter()
-                      .save(composeSignature(PictureLoader::load(in).image, s), expected, 90)
+                      .save(composeSignature(PictureLoader::load(in).image, s), expected, 90,
+                            PhotoMetadata::read(in))
                       .error,
                   Problem());
         EXPECT_EQ(bytesOf(out), bytesOf(expected)) << options.join(' ').toStdString();

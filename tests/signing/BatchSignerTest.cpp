@@ -1,6 +1,7 @@
 #include "signing/BatchSigner.h"
 #include "photo/AtomicSaveSeams.h"
 #include "photo/JpegWriter.h"
+#include "photo/PhotoMetadata.h"
 #include "photo/PictureLoader.h"
 #include "render/Compositor.h"
 #include "render/PictureFrame.h"
@@ -80,7 +81,9 @@ QByteArray singlePath(const QString &path, const SignatureSettings &settings, in
     QImage clean = loaded.image;
     if (settings.frameOn)
         clean = framePicture(clean, settings.frameWidth, settings.frameColor);
-    const Outcome saved = JpegWriter().save(composeSignature(clean, settings), scratch, quality);
+    // With the source's metadata, as a single picture's save keeps it.
+    const Outcome saved = JpegWriter().save(composeSignature(clean, settings), scratch, quality,
+                                            PhotoMetadata::read(path));
     return saved.ok() ? bytesOf(scratch) : QByteArray();
 }
 
