@@ -8,7 +8,8 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev qt6-tools-dev qt6-tools-dev-tools
   qt6-l10n-tools libqt6svg6 qt6-translations-l10n
   libturbojpeg0-dev libjpeg62-turbo-dev libjpeg-turbo-progs
-  libexiv2-dev exiv2
+  libexiv2-dev exiv2 libimage-exiftool-perl
+  libheif-dev qt6-svg-dev qt6-image-formats-plugins libvips-tools
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation2 fonts-dejavu-core
   clang libclang-rt-dev

@@ -225,7 +225,7 @@ ExifBlock::ExifBlock(const QByteArray &tiff) : m_tiff(tiff)
     const qint64 size = m_tiff.size();
     const bool little = size >= 8 && d[0] == 'I' && d[1] == 'I';
     const bool big = size >= 8 && d[0] == 'M' && d[1] == 'M';
-    Parser p{Tiff{d, size, little}, {}, {}, {}, false, -1};
+    Parser p{Tiff{d, size, little}, {}, {}, {}, false, -1, {}, {}};
     if ((!little && !big) || p.t.u16(2) != 42) {
         m_tiff.clear();
         m_damaged = true;

@@ -41,6 +41,9 @@ public:
     // (0 none, 1 inch, 2 cm) and dots per unit.
     bool resolution(int *unit, int *x, int *y) const;
 
+    // The block as kept, for readers that look up values in it.
+    const QByteArray &bytes() const { return m_tiff; }
+
     // The largest block that fits in an Exif segment.
     static constexpr int MaxSize = 65535 - 2 - 6;
 

@@ -630,8 +630,18 @@ PhotoFields PhotoMetadata::fields() const
     PhotoFields fields;
     setUpExiv2();
     try {
-        const Exiv2::ExifData &exif = m_data->exif;
-        const Exiv2::XmpData &xmp = m_data->xmp;
+        Exiv2::ExifData exif;
+        if (!m_data->exif.empty() && m_data->exif.front().valid()) {
+            const QByteArray &tiff = m_data->exif.front().bytes();
+            Exiv2::ExifParser::decode(exif, reinterpret_cast<const Exiv2::byte *>(tiff.constData()),
+                                      uint32_t(tiff.size()));
+        }
+        Exiv2::XmpData xmp;
+        for (const XmpPacket &packet : m_data->xmp)
+            if (packet.parsed) {
+                xmp = *packet.parsed;
+                break;
+            }
         auto first = [](std::initializer_list<QString> texts) {
             for (const QString &text : texts)
                 if (!text.isEmpty())

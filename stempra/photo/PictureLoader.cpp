@@ -61,7 +61,7 @@ Problem noMemory(const QString &path)
 
 PictureLoader::Result failure(Problem problem)
 {
-    return {QImage(), std::move(problem)};
+    return {QImage(), std::move(problem), Orientation()};
 }
 
 // A handle for one picture. TurboJPEG keeps Huffman tables from the file

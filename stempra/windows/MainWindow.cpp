@@ -1409,6 +1409,9 @@ void MainWindow::setUpKeyboard()
     };
     for (std::size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
+    // "Automatico" sits beside the colour button, and so in the chain.
+    if (auto *autoInk = findChild<QWidget *>(QStringLiteral("autoInkCheckBox")))
+        setTabOrder(ui->textColorButton, autoInk);
     QWidget *last = ui->applyFrameButton;
     for (int i = 0; i < 9; ++i) {
         QWidget *b = m_anchorPicker->button(static_cast<Anchor>(i));

@@ -117,7 +117,8 @@ TEST(HeifLoading, RefusedByNameWhenTooLargeOrDamaged)
         // Either way round: the turn is the container's business.
         QStringList values = r.error.values;
         values.sort();
-        if (!c.values.isEmpty())
+        if (!c.values.isEmpty()) {
             EXPECT_EQ(values, c.values) << c.name;
+        }
     }
 }

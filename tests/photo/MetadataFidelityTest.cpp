@@ -359,8 +359,9 @@ TEST_P(MetadataFidelity, ExiftoolReadsEveryTagBackButWhatTheCopyMustChange)
             EXPECT_EQ(after.value(i.key()), i.value()) << qPrintable(i.key());
         }
         for (auto i = after.begin(); i != after.end(); ++i) {
-            if (i.key().endsWith(":Warning"))
+            if (i.key().endsWith(":Warning")) {
                 EXPECT_EQ(before.value(i.key()), i.value()) << "a new warning";
+            }
         }
         // Without a JFIF header in the source, one in the copy tells the
         // EXIF's print size, not the encoder's 1:1.
@@ -407,9 +408,10 @@ TEST_P(MetadataFidelity, StrippingLeavesOnlyTheProfileAndThePrintSize)
                 dpi = i.value().toDouble();
             if (strip && !group.startsWith("ICC") &&
                 !QStringList{"SourceFile", "System", "File", "ExifTool", "Composite"}.contains(
-                    group))
+                    group)) {
                 EXPECT_TRUE(printSize.contains(i.key()) || i.key() == "JFIF:JFIFVersion")
                     << qPrintable(i.key());
+            }
             EXPECT_FALSE(i.key().contains("GPS")) << qPrintable(i.key());
         }
         EXPECT_EQ(dpi, 240.0);

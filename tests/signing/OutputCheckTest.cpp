@@ -60,8 +60,9 @@ TEST(OutputCheck, RefusesSourcesLinksAndSpecialFilesForCopiesAndReports)
         const Problem copy = OutputCheck::check(target, sources, c.mayBeLink, Kind::Copy, &exists);
         EXPECT_EQ(copy.code, c.copy);
         EXPECT_EQ(exists, c.exists);
-        if (copy)
+        if (copy) {
             EXPECT_EQ(copy.file, target);
+        }
         EXPECT_EQ(OutputCheck::check(target, sources, c.mayBeLink, Kind::Report).code, c.report);
     }
     // A device is no place for a copy either.

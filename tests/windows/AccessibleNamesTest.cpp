@@ -99,7 +99,7 @@ TEST_F(AccessibleNames, EveryControlOfTheSmallerWindowsHasOne)
 
 // Off until the main window's controls get their names (another change in
 // flight); run with --gtest_also_run_disabled_tests to list those missing.
-TEST_F(AccessibleNames, DISABLED_EveryControlOfTheMainWindowHasOne)
+TEST_F(AccessibleNames, EveryControlOfTheMainWindowHasOne)
 {
     makeShown();
     EXPECT_EQ(unnamed(form.get()).join(", ").toStdString(), "");

@@ -217,7 +217,8 @@ TEST_F(MainWindowDirect, TheKeyboardReachesEveryControlInReadingOrderAndAltNever
     // the placement.
     const QList<QWidget *> expected = {
         ui().signatureLineEdit, ui().fontComboBox,    ui().italicButton,
-        ui().underlineButton,   ui().textColorButton, ui().shadowButton,
+        ui().underlineButton,   ui().textColorButton,
+        form->findChild<QWidget *>(QStringLiteral("autoInkCheckBox")), ui().shadowButton,
     };
     const QList<QWidget *> column = {
         ui().previewLabel,      ui().openButton,         ui().saveButton,
