@@ -61,6 +61,73 @@ Fixed &quot;bugs&quot; in the scroll bars
         <source>Questo messaggio non apparirà più.</source>
         <translation>This message will not appear again.</translation>
     </message>
+    <message>
+        <source>Novità della versione</source>
+        <translation>What&apos;s new in this version</translation>
+    </message>
+    <message>
+        <source>Ringraziamenti</source>
+        <translation>Thanks</translation>
+    </message>
+</context>
+<context>
+    <name>AnchorPicker</name>
+    <message>
+        <source>In alto a sinistra</source>
+        <translation>Top left</translation>
+    </message>
+    <message>
+        <source>In alto al centro</source>
+        <translation>Top centre</translation>
+    </message>
+    <message>
+        <source>In alto a destra</source>
+        <translation>Top right</translation>
+    </message>
+    <message>
+        <source>Al centro a sinistra</source>
+        <translation>Centre left</translation>
+    </message>
+    <message>
+        <source>Al centro</source>
+        <translation>Centre</translation>
+    </message>
+    <message>
+        <source>Al centro a destra</source>
+        <translation>Centre right</translation>
+    </message>
+    <message>
+        <source>In basso a sinistra</source>
+        <translation>Bottom left</translation>
+    </message>
+    <message>
+        <source>In basso al centro</source>
+        <translation>Bottom centre</translation>
+    </message>
+    <message>
+        <source>In basso a destra</source>
+        <translation>Bottom right</translation>
+    </message>
+    <message>
+        <source>Margine</source>
+        <translation>Margin</translation>
+    </message>
+    <message>
+        <source>Margine in percentuale del lato corto</source>
+        <translation>Margin in percent of the short side</translation>
+    </message>
+    <message>
+        <source>Altezza</source>
+        <translation>Height</translation>
+    </message>
+    <message>
+        <source>Altezza del testo in percentuale del lato corto</source>
+        <translation>Text height in percent of the short side</translation>
+    </message>
+    <message>
+        <source>Punto di ancoraggio della firma</source>
+        <translation>Anchor point of the signature</translation>
+    </message>
 </context>
 <context>
     <name>BatchSummary</name>
@@ -93,6 +160,12 @@ Fixed &quot;bugs&quot; in the scroll bars
     <message>
         <source>In %1 copie su %2 la firma non si vede per intero:</source>
         <translation>In %1 copies out of %2 the signature does not show in full:</translation>
+    </message>
+    <message>
+        <source>Firmate: %1, saltate: %2, non riuscite: %3.
+Cartella: %4</source>
+        <translation>Signed: %1, skipped: %2, failed: %3.
+Folder: %4</translation>
     </message>
 </context>
 <context>
@@ -293,10 +366,6 @@ Fixed &quot;bugs&quot; in the scroll bars
         <translation>#RRGGBB</translation>
     </message>
     <message>
-        <source>colore del testo (predefinito #FFFFFF)</source>
-        <translation>text color (default #FFFFFF)</translation>
-    </message>
-    <message>
         <source>corsivo</source>
         <translation>italic</translation>
     </message>
@@ -488,6 +557,110 @@ with the signature going beyond the picture, 2 invalid option or value
 (the pictures in progress are finished, no file is left half written).
 </translation>
     </message>
+    <message>
+        <source>Formato sconosciuto per --formats: &quot;%1&quot; (si possono indicare: %2).</source>
+        <translation>Unknown format for --formats: &quot;%1&quot; (these can be given: %2).</translation>
+    </message>
+    <message>
+        <source>Indicare almeno un&apos;estensione dopo --formats, per esempio jpg,heic.</source>
+        <translation>Give at least one extension after --formats, for example jpg,heic.</translation>
+    </message>
+    <message>
+        <source>--resize vuole il lato lungo in pixel (2048), un riquadro (1080x1080) o una percentuale fino a 100 (50%), non &quot;%1&quot;.</source>
+        <translation>--resize takes the long edge in pixels (2048), a box (1080x1080) or a percentage up to 100 (50%), not &quot;%1&quot;.</translation>
+    </message>
+    <message>
+        <source>--name dà il nome delle copie, non un percorso: togliere &quot;/&quot; da &quot;%1&quot;.</source>
+        <translation>--name gives the copies&apos; names, not a path: remove &quot;/&quot; from &quot;%1&quot;.</translation>
+    </message>
+    <message>
+        <source>--name conosce solo {name}, {n}, {n:4} e {date}: &quot;%1&quot; non va.</source>
+        <translation>--name knows only {name}, {n}, {n:4} and {date}: &quot;%1&quot; will not do.</translation>
+    </message>
+    <message>
+        <source>--name vuole un modello per i nomi delle copie.</source>
+        <translation>--name takes a pattern for the copies&apos; names.</translation>
+    </message>
+    <message>
+        <source>Indicare il file del logo dopo --logo.</source>
+        <translation>Give the logo&apos;s file after --logo.</translation>
+    </message>
+    <message>
+        <source>Valore non valido per --logo-place: &quot;%1&quot; (serve left, above o alone).</source>
+        <translation>Invalid value for --logo-place: &quot;%1&quot; (left, above or alone is needed).</translation>
+    </message>
+    <message>
+        <source>le estensioni dei file da firmare, separate da virgole, tra jpg, jpeg, heic, heif, hif, png, tif, tiff (predefinito: jpg)</source>
+        <translation>the extensions of the files to sign, separated by commas, among jpg, jpeg, heic, heif, hif, png, tif, tiff (default: jpg)</translation>
+    </message>
+    <message>
+        <source>firma con la firma salvata con NOME nel menu &quot;Firme&quot; della finestra; ogni altra opzione data ne cambia il valore</source>
+        <translation>signs with the signature saved as NAME in the window&apos;s &quot;Firme&quot; menu; any other option given changes its value</translation>
+    </message>
+    <message>
+        <source>come --preset, con la firma esportata in FILE (&quot;Esporta...&quot;)</source>
+        <translation>like --preset, with the signature exported to FILE (&quot;Esporta...&quot;)</translation>
+    </message>
+    <message>
+        <source>colore del testo (predefinito #FFFFFF); &quot;auto&quot;: chiaro o scuro secondo la foto sotto la firma</source>
+        <translation>text colour (default #FFFFFF); &quot;auto&quot;: light or dark after the photo under the signature</translation>
+    </message>
+    <message>
+        <source>logo PNG con trasparenza o SVG, posto con la firma</source>
+        <translation>PNG logo with transparency, or SVG, placed with the signature</translation>
+    </message>
+    <message>
+        <source>altezza del logo, % del lato corto, da 1 a 50 (predefinito 10)</source>
+        <translation>the logo&apos;s height, % of the short side, 1 to 50 (default 10)</translation>
+    </message>
+    <message>
+        <source>POSTO</source>
+        <translation>PLACE</translation>
+    </message>
+    <message>
+        <source>il logo a sinistra del testo (left), sopra (above) o da solo (alone)</source>
+        <translation>the logo left of the text (left), above it (above) or alone (alone)</translation>
+    </message>
+    <message>
+        <source>ripete la firma su tutta l&apos;immagine, copie distanti PCT % del lato corto</source>
+        <translation>repeats the signature over the whole picture, copies PCT % of the short side apart</translation>
+    </message>
+    <message>
+        <source>contorno delle lettere largo da 0 a 20 pixel (predefinito 0: nessuno)</source>
+        <translation>outline of the letters, 0 to 20 pixels wide (default 0: none)</translation>
+    </message>
+    <message>
+        <source>colore del contorno (predefinito #000000)</source>
+        <translation>the outline&apos;s colour (default #000000)</translation>
+    </message>
+    <message>
+        <source>MISURA</source>
+        <translation>SIZE</translation>
+    </message>
+    <message>
+        <source>copie più piccole: N (lato lungo in pixel), LxA (dentro il riquadro) o P% (mai ingrandite)</source>
+        <translation>smaller copies: N (long edge in pixels), WxH (within the box) or P% (never enlarged)</translation>
+    </message>
+    <message>
+        <source>MODELLO</source>
+        <translation>PATTERN</translation>
+    </message>
+    <message>
+        <source>nomi delle copie: {name} (nome dell&apos;originale), {n} (numero; {n:4} a quattro cifre), {date} (data dello scatto); &quot;.jpg&quot; è aggiunto</source>
+        <translation>the copies&apos; names: {name} (the original&apos;s name), {n} (number; {n:4} with four digits), {date} (date taken); &quot;.jpg&quot; is added</translation>
+    </message>
+    <message>
+        <source>Con --out il nome della copia è quello indicato: --name vale per più copie.</source>
+        <translation>With --out the copy&apos;s name is the one given: --name is for several copies.</translation>
+    </message>
+    <message>
+        <source>Usare una sola tra --saved, --preset e --preset-file.</source>
+        <translation>Use only one of --saved, --preset and --preset-file.</translation>
+    </message>
+    <message>
+        <source>--faithful tiene la foto com&apos;è: non si usa con --resize.</source>
+        <translation>--faithful keeps the photo as it is: it does not go with --resize.</translation>
+    </message>
 </context>
 <context>
     <name>FolderSigning</name>
@@ -501,6 +674,131 @@ with the signature going beyond the picture, 2 invalid option or value
             <numerusform>Damaged metadata in %n photo: its copy keeps only the readable part.</numerusform>
             <numerusform>Damaged metadata in %n photos: their copies keep only the readable part.</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>La cartella contiene immagini di dimensioni diverse da quella aperta.
+Adattare la firma a ogni immagine?
+
+Sì: stessa posizione e grandezza in proporzione su ogni immagine, come con &quot;Adatta la firma a ogni immagine&quot;.
+No: la firma resta agli stessi pixel dell&apos;immagine aperta.</source>
+        <translation>The folder holds pictures of another size than the one open.
+Fit the signature to each picture?
+
+Yes: the same position and size in proportion on every picture, as with &quot;Fit the signature to every picture&quot;.
+No: the signature stays at the same pixels as on the open picture.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n copie esistono già in %1.
+Sostituirle? (No: saltarle)</source>
+        <translation>
+            <numerusform>%n copies already exist in %1.
+Replace them? (No: skip them)</numerusform>
+            <numerusform>%n copies already exist in %1.
+Replace them? (No: skip them)</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Le immagini sono state copiate.</source>
+        <translation>The pictures have been copied.</translation>
+    </message>
+    <message>
+        <source>Apri &amp;cartella</source>
+        <translation>Open &amp;folder</translation>
+    </message>
+    <message>
+        <source>Impossibile aprire la cartella %1.</source>
+        <translation>Cannot open the folder %1.</translation>
+    </message>
+</context>
+<context>
+    <name>FolderSigningChoices</name>
+    <message>
+        <source>Firma della cartella</source>
+        <translation>Sign a folder</translation>
+    </message>
+    <message>
+        <source>Cartella delle copie</source>
+        <translation>Folder for the copies</translation>
+    </message>
+    <message>
+        <source>Un nome è una sotto-cartella della cartella firmata</source>
+        <translation>A name is a sub-folder of the signed folder</translation>
+    </message>
+    <message>
+        <source>&amp;Sfoglia...</source>
+        <translation>&amp;Browse...</translation>
+    </message>
+    <message>
+        <source>Sfoglia</source>
+        <translation>Browse</translation>
+    </message>
+    <message>
+        <source>Cartella delle &amp;copie:</source>
+        <translation>Folder for the &amp;copies:</translation>
+    </message>
+    <message>
+        <source>Qualità</source>
+        <translation>Quality</translation>
+    </message>
+    <message>
+        <source>&amp;Qualità:</source>
+        <translation>&amp;Quality:</translation>
+    </message>
+    <message>
+        <source>Chiedi</source>
+        <translation>Ask</translation>
+    </message>
+    <message>
+        <source>Salta</source>
+        <translation>Skip</translation>
+    </message>
+    <message>
+        <source>Sostituisci</source>
+        <translation>Replace</translation>
+    </message>
+    <message>
+        <source>Copie già presenti</source>
+        <translation>Existing copies</translation>
+    </message>
+    <message>
+        <source>Copie già &amp;presenti:</source>
+        <translation>Existing co&amp;pies:</translation>
+    </message>
+    <message>
+        <source>&amp;Ridimensiona:</source>
+        <translation>&amp;Resize:</translation>
+    </message>
+    <message>
+        <source>&amp;jpg</source>
+        <translation>&amp;jpg</translation>
+    </message>
+    <message>
+        <source>jp&amp;eg</source>
+        <translation>jp&amp;eg</translation>
+    </message>
+    <message>
+        <source>&amp;heic</source>
+        <translation>&amp;heic</translation>
+    </message>
+    <message>
+        <source>p&amp;ng</source>
+        <translation>p&amp;ng</translation>
+    </message>
+    <message>
+        <source>&amp;tif</source>
+        <translation>&amp;tif</translation>
+    </message>
+    <message>
+        <source>Formati:</source>
+        <translation>Formats:</translation>
+    </message>
+    <message>
+        <source>&amp;Avvia</source>
+        <translation>&amp;Start</translation>
+    </message>
+    <message>
+        <source>Ann&amp;ulla</source>
+        <translation>Canc&amp;el</translation>
     </message>
 </context>
 <context>
@@ -842,6 +1140,74 @@ Please reinstall the program.</translation>
         <source>Memoria insufficiente per applicare la cornice.</source>
         <translation>Not enough memory to apply the frame.</translation>
     </message>
+    <message>
+        <source>Dimensione %1</source>
+        <translation>Size %1</translation>
+    </message>
+    <message>
+        <source>Dimensione: %1</source>
+        <translation>Width: %1</translation>
+    </message>
+    <message>
+        <source>&amp;Recenti</source>
+        <translation>&amp;Recent</translation>
+    </message>
+    <message>
+        <source>Testo della firma</source>
+        <translation>Signature text</translation>
+    </message>
+    <message>
+        <source>Carattere</source>
+        <translation>Font</translation>
+    </message>
+    <message>
+        <source>Dimensione del testo</source>
+        <translation>Text size</translation>
+    </message>
+    <message>
+        <source>Rotazione</source>
+        <translation>Rotation</translation>
+    </message>
+    <message>
+        <source>Spessore della cornice</source>
+        <translation>Frame width</translation>
+    </message>
+    <message>
+        <source>Posizione orizzontale della firma</source>
+        <translation>Horizontal position of the signature</translation>
+    </message>
+    <message>
+        <source>Posizione verticale della firma</source>
+        <translation>Vertical position of the signature</translation>
+    </message>
+    <message>
+        <source>Anteprima: trascinare o usare le frecce per spostare la firma, Invio per ingrandire</source>
+        <translation>Preview: drag or use the arrow keys to move the signature, Enter to zoom</translation>
+    </message>
+    <message>
+        <source>Suggerimento</source>
+        <translation>Hint</translation>
+    </message>
+    <message>
+        <source>Comandi</source>
+        <translation>Commands</translation>
+    </message>
+    <message>
+        <source>Firma</source>
+        <translation>Signature</translation>
+    </message>
+    <message>
+        <source>Avanzamento</source>
+        <translation>Progress</translation>
+    </message>
+    <message>
+        <source>Stempra</source>
+        <translation>Stempra</translation>
+    </message>
+    <message>
+        <source>Menu</source>
+        <translation>Menu</translation>
+    </message>
 </context>
 <context>
     <name>ManPage</name>
@@ -1137,6 +1503,85 @@ find . \-name \(aq*.jpg\(aq | stempra \-\-files\-from \- \-\-out\-dir /tmp/signe
     </message>
 </context>
 <context>
+    <name>PresetsDialog</name>
+    <message>
+        <source>Firme</source>
+        <translation>Signatures</translation>
+    </message>
+    <message>
+        <source>Firme salvate</source>
+        <translation>Saved signatures</translation>
+    </message>
+    <message>
+        <source>Nome della firma</source>
+        <translation>Signature name</translation>
+    </message>
+    <message>
+        <source>&amp;Firme salvate:</source>
+        <translation>&amp;Saved signatures:</translation>
+    </message>
+    <message>
+        <source>&amp;Nome:</source>
+        <translation>&amp;Name:</translation>
+    </message>
+    <message>
+        <source>Salva la firma &amp;attuale</source>
+        <translation>Save the &amp;current signature</translation>
+    </message>
+    <message>
+        <source>Salva la firma attuale</source>
+        <translation>Save the current signature</translation>
+    </message>
+    <message>
+        <source>&amp;Scegli</source>
+        <translation>C&amp;hoose</translation>
+    </message>
+    <message>
+        <source>Scegli</source>
+        <translation>Choose</translation>
+    </message>
+    <message>
+        <source>&amp;Rinomina</source>
+        <translation>&amp;Rename</translation>
+    </message>
+    <message>
+        <source>Rinomina</source>
+        <translation>Rename</translation>
+    </message>
+    <message>
+        <source>&amp;Elimina</source>
+        <translation>&amp;Delete</translation>
+    </message>
+    <message>
+        <source>Elimina</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>Es&amp;porta...</source>
+        <translation>E&amp;xport...</translation>
+    </message>
+    <message>
+        <source>Esporta</source>
+        <translation>Export</translation>
+    </message>
+    <message>
+        <source>&amp;Importa...</source>
+        <translation>&amp;Import...</translation>
+    </message>
+    <message>
+        <source>Importa</source>
+        <translation>Import</translation>
+    </message>
+    <message>
+        <source>&amp;Chiudi</source>
+        <translation>C&amp;lose</translation>
+    </message>
+    <message>
+        <source>Chiudi</source>
+        <translation>Close</translation>
+    </message>
+</context>
+<context>
     <name>ProblemText</name>
     <message>
         <source>non c&apos;è nessuna immagine</source>
@@ -1390,6 +1835,46 @@ find . \-name \(aq*.jpg\(aq | stempra \-\-files\-from \- \-\-out\-dir /tmp/signe
         <source>&quot;%1&quot; non è un file normale (dispositivo, FIFO o socket): non viene letto.</source>
         <translation>&quot;%1&quot; is not a regular file (device, FIFO or socket): it is not read.</translation>
     </message>
+    <message>
+        <source>la copia è rimpicciolita</source>
+        <translation>the copy is made smaller</translation>
+    </message>
+    <message>
+        <source>L&apos;immagine &quot;%1&quot; è troppo grande.</source>
+        <translation>The picture &quot;%1&quot; is too large.</translation>
+    </message>
+    <message>
+        <source>L&apos;immagine HEIF &quot;%1&quot; usa una codifica che il programma non sa leggere.</source>
+        <translation>The HEIF picture &quot;%1&quot; uses a coding this program cannot read.</translation>
+    </message>
+    <message>
+        <source>Il logo &quot;%1&quot; non esiste.</source>
+        <translation>The logo &quot;%1&quot; does not exist.</translation>
+    </message>
+    <message>
+        <source>Il logo &quot;%1&quot; non si può leggere: serve un&apos;immagine PNG o SVG.</source>
+        <translation>The logo &quot;%1&quot; cannot be read: it must be a PNG or SVG image.</translation>
+    </message>
+    <message>
+        <source>Il logo &quot;%1&quot; è troppo grande (%2 × %3 pixel; al massimo %4 per lato).</source>
+        <translation>The logo &quot;%1&quot; is too large (%2 × %3 pixels; at most %4 per side).</translation>
+    </message>
+    <message>
+        <source>Campo sconosciuto nel testo della firma: %1 (si possono usare {year}, {date}, {author}, {copyright}, {camera}, {lens}, {name}).</source>
+        <translation>Unknown field in the signature&apos;s text: %1 (you can use {year}, {date}, {author}, {copyright}, {camera}, {lens}, {name}).</translation>
+    </message>
+    <message>
+        <source>Non c&apos;è nessuna firma salvata con il nome &quot;%1&quot;.</source>
+        <translation>There is no signature saved under the name &quot;%1&quot;.</translation>
+    </message>
+    <message>
+        <source>Il file &quot;%1&quot; non contiene una firma esportata da Stempra.</source>
+        <translation>The file &quot;%1&quot; does not hold a signature exported by Stempra.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; non ha %2: nella firma restano vuoti.</source>
+        <translation>&quot;%1&quot; has no %2: left empty in the signature.</translation>
+    </message>
 </context>
 <context>
     <name>ProgressLine</name>
@@ -1413,6 +1898,33 @@ find . \-name \(aq*.jpg\(aq | stempra \-\-files\-from \- \-\-out\-dir /tmp/signe
         <source>No</source>
         <translation>No</translation>
     </message>
+    <message>
+        <source>&amp;Sì</source>
+        <translation>&amp;Yes</translation>
+    </message>
+    <message>
+        <source>&amp;No</source>
+        <translation>&amp;No</translation>
+    </message>
+    <message>
+        <source>&amp;Annulla</source>
+        <translation>&amp;Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>ResizeBox</name>
+    <message>
+        <source>Originale</source>
+        <translation>Original</translation>
+    </message>
+    <message>
+        <source>Lato lungo (2048), riquadro (1080x1080) o percentuale (50%)</source>
+        <translation>Long edge (2048), box (1080x1080) or percentage (50%)</translation>
+    </message>
+    <message>
+        <source>Ridimensiona</source>
+        <translation>Resize</translation>
+    </message>
 </context>
 <context>
     <name>SavePreviewDialog</name>
@@ -1423,10 +1935,6 @@ find . \-name \(aq*.jpg\(aq | stempra \-\-files\-from \- \-\-out\-dir /tmp/signe
     <message>
         <source>QUALITA&apos; IMMAGINE: 90</source>
         <translation>PICTURE QUALITY: 90</translation>
-    </message>
-    <message>
-        <source>SALVA</source>
-        <translation>SAVE</translation>
     </message>
     <message>
         <source>QUALITA&apos; ORIGINALE</source>
@@ -1453,6 +1961,141 @@ find . \-name \(aq*.jpg\(aq | stempra \-\-files\-from \- \-\-out\-dir /tmp/signe
     <message>
         <source>Immagine salvata con successo</source>
         <translation>Picture saved successfully</translation>
+    </message>
+    <message>
+        <source>Anteprima dell&apos;immagine salvata</source>
+        <translation>Preview of the saved picture</translation>
+    </message>
+    <message>
+        <source>Dimensione del file</source>
+        <translation>File size</translation>
+    </message>
+    <message>
+        <source>Qualità immagine</source>
+        <translation>Picture quality</translation>
+    </message>
+    <message>
+        <source>&amp;SALVA</source>
+        <translation>&amp;SAVE</translation>
+    </message>
+    <message>
+        <source>Salva</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>&amp;Ridimensiona:</source>
+        <translation>&amp;Resize:</translation>
+    </message>
+</context>
+<context>
+    <name>SignatureDesignControls</name>
+    <message>
+        <source>A&amp;utomatico</source>
+        <translation>A&amp;utomatic</translation>
+    </message>
+    <message>
+        <source>Colore automatico</source>
+        <translation>Automatic colour</translation>
+    </message>
+    <message>
+        <source>Testo chiaro o scuro secondo la foto sotto la firma</source>
+        <translation>Light or dark text after the photo under the signature</translation>
+    </message>
+    <message>
+        <source>&amp;Logo...</source>
+        <translation>&amp;Logo...</translation>
+    </message>
+    <message>
+        <source>Loghi (*.png *.svg)</source>
+        <translation>Logos (*.png *.svg)</translation>
+    </message>
+    <message>
+        <source>Scegli il logo</source>
+        <translation>Choose the logo</translation>
+    </message>
+    <message>
+        <source>Tutti i files (*.*)</source>
+        <translation>All files (*.*)</translation>
+    </message>
+    <message>
+        <source>&amp;Togli il logo</source>
+        <translation>&amp;Remove the logo</translation>
+    </message>
+    <message>
+        <source>&amp;Posto del logo</source>
+        <translation>Logo &amp;place</translation>
+    </message>
+    <message>
+        <source>A &amp;sinistra del testo</source>
+        <translation>&amp;Left of the text</translation>
+    </message>
+    <message>
+        <source>S&amp;opra il testo</source>
+        <translation>&amp;Above the text</translation>
+    </message>
+    <message>
+        <source>Logo &amp;da solo</source>
+        <translation>Logo &amp;alone</translation>
+    </message>
+    <message>
+        <source>&amp;Altezza del logo</source>
+        <translation>Logo &amp;height</translation>
+    </message>
+    <message>
+        <source>&amp;%1% del lato corto</source>
+        <translation>&amp;%1% of the short side</translation>
+    </message>
+    <message>
+        <source>&amp;Ripeti su tutta l&apos;immagine</source>
+        <translation>&amp;Repeat over the whole picture</translation>
+    </message>
+    <message>
+        <source>Co&amp;ntorno delle lettere</source>
+        <translation>Letter out&amp;line</translation>
+    </message>
+    <message>
+        <source>&amp;Nessuno</source>
+        <translation>&amp;None</translation>
+    </message>
+    <message>
+        <source>&amp;%1 pixel</source>
+        <translation>&amp;%1 pixels</translation>
+    </message>
+    <message>
+        <source>&amp;Colore del contorno...</source>
+        <translation>Outline &amp;colour...</translation>
+    </message>
+    <message>
+        <source>Colore a&amp;utomatico</source>
+        <translation>A&amp;utomatic colour</translation>
+    </message>
+    <message>
+        <source>&amp;Firme</source>
+        <translation>Si&amp;gnatures</translation>
+    </message>
+    <message>
+        <source>&amp;Gestisci le firme...</source>
+        <translation>&amp;Manage signatures...</translation>
+    </message>
+    <message>
+        <source>&amp;Importa...</source>
+        <translation>&amp;Import...</translation>
+    </message>
+    <message>
+        <source>Impossibile rinominare la firma: il nome &quot;%1&quot; è vuoto o già usato.</source>
+        <translation>Cannot rename the signature: the name &quot;%1&quot; is empty or already used.</translation>
+    </message>
+    <message>
+        <source>Esporta la firma</source>
+        <translation>Export the signature</translation>
+    </message>
+    <message>
+        <source>Firme (*.json)</source>
+        <translation>Signatures (*.json)</translation>
+    </message>
+    <message>
+        <source>Importa una firma</source>
+        <translation>Import a signature</translation>
     </message>
 </context>
 <context>
@@ -1525,6 +2168,18 @@ find . \-name \(aq*.jpg\(aq | stempra \-\-files\-from \- \-\-out\-dir /tmp/signe
     <message>
         <source>Se l&apos;immagine è troppo grande, scorrere il riquadro nella miniatura.</source>
         <translation>If the picture is too large, move the box in the thumbnail.</translation>
+    </message>
+    <message>
+        <source>Miniatura dell&apos;immagine</source>
+        <translation>Picture overview</translation>
+    </message>
+    <message>
+        <source>Immagine a grandezza reale</source>
+        <translation>Picture at actual size</translation>
+    </message>
+    <message>
+        <source>Immagine firmata</source>
+        <translation>Signed picture</translation>
     </message>
 </context>
 </TS>
