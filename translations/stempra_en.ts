@@ -434,10 +434,6 @@ Folder: %4</translation>
         <translation>JPEG quality from 0 to 100 (default 90)</translation>
     </message>
     <message>
-        <source>senza EXIF, IPTC e XMP (il profilo colore resta)</source>
-        <translation>without EXIF, IPTC and XMP (the color profile stays)</translation>
-    </message>
-    <message>
         <source>senza la posizione GPS della foto</source>
         <translation>without the photo&apos;s GPS location</translation>
     </message>
@@ -660,6 +656,10 @@ with the signature going beyond the picture, 2 invalid option or value
     <message>
         <source>--faithful tiene la foto com&apos;è: non si usa con --resize.</source>
         <translation>--faithful keeps the photo as it is: it does not go with --resize.</translation>
+    </message>
+    <message>
+        <source>senza metadati (restano il profilo colore e la dimensione di stampa)</source>
+        <translation>no metadata (the colour profile and the print size stay)</translation>
     </message>
 </context>
 <context>

@@ -534,7 +534,7 @@ const QList<CommandLineOptions::Option> &CommandLineOptions::options()
          readNamePattern},
         {{QStringLiteral("strip-metadata")},
          nullptr,
-         QT_TR_NOOP("senza EXIF, IPTC e XMP (il profilo colore resta)"),
+         QT_TR_NOOP("senza metadati (restano il profilo colore e la dimensione di stampa)"),
          [](const QString &, Request &r, QString *) {
              r.metadata.strip = true;
              return true;
