@@ -513,11 +513,13 @@ PictureLoader::Result PictureLoader::load(const QString &path, qint64 pixelBudge
     return loadInto(path, QImage(), pixelBudget);
 }
 
-PictureLoader::Result PictureLoader::loadInto(const QString &path, QImage &&reuse,
-                                              qint64 pixelBudget)
+namespace {
+
+// The file's bytes go into one buffer the thread keeps, so that picture
+// after picture reads into memory already in place; decode takes them.
+template <typename Decode>
+PictureLoader::Result decodeFile(const QString &path, qint64 pixelBudget, Decode &&decode)
 {
-    // The file's bytes go into a buffer the thread keeps, so that picture
-    // after picture reads into memory already in place.
     thread_local QByteArray data;
     struct Release
     {
@@ -531,10 +533,20 @@ PictureLoader::Result PictureLoader::loadInto(const QString &path, QImage &&reus
     try {
         if (Problem error = readFile(path, pixelBudget, data))
             return failure(std::move(error));
-        return decodeBytes(path, data, std::move(reuse), pixelBudget);
+        return decode(data);
     } catch (const std::bad_alloc &) {
         return failure(noMemory(path));
     }
+}
+
+} // namespace
+
+PictureLoader::Result PictureLoader::loadInto(const QString &path, QImage &&reuse,
+                                              qint64 pixelBudget)
+{
+    return decodeFile(path, pixelBudget, [&](QByteArray &data) {
+        return decodeBytes(path, data, std::move(reuse), pixelBudget);
+    });
 }
 
 Problem PictureLoader::readBytes(const QString &path, QByteArray &data, qint64 pixelBudget)
@@ -605,23 +617,9 @@ PictureLoader::Result PictureLoader::loadForSize(const QString &path,
                                                  qint64 pixelBudget)
 {
     *fullSize = QSize();
-    // As loadInto(): a buffer the thread keeps for the file's bytes.
-    thread_local QByteArray data;
-    struct Release
-    {
-        ~Release()
-        {
-            if (!BufferPolicy::keeps(data.capacity(), BufferPolicy::CodedBytes))
-                data = QByteArray();
-        }
-    } release;
-    try {
-        if (Problem error = readFile(path, pixelBudget, data))
-            return failure(std::move(error));
-    } catch (const std::bad_alloc &) {
-        return failure(noMemory(path));
-    }
-    return decodeForSize(data, path, wanted, std::move(reuse), fullSize, pixelBudget);
+    return decodeFile(path, pixelBudget, [&](const QByteArray &data) {
+        return decodeForSize(data, path, wanted, std::move(reuse), fullSize, pixelBudget);
+    });
 }
 
 QSize PictureLoader::reducedJpegSize(QSize stored, QSize atLeast)
