@@ -12,6 +12,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <csignal>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -392,8 +394,12 @@ TEST(CommandLineBatch, SigtermStopsTheReadingOfASlowListAndStartsNoFile)
         ASSERT_GT(write(writer, name(i).constData(), size_t(name(i).size())), 0);
     QTest::qWait(300);
     program.terminate();
+    // A run that already ended has closed the list: the writes may then fail,
+    // which must not kill the test with SIGPIPE.
+    const auto oldPipe = signal(SIGPIPE, SIG_IGN);
     for (int i = 2; i < 5; ++i)
-        ASSERT_GT(write(writer, name(i).constData(), size_t(name(i).size())), 0);
+        (void)!write(writer, name(i).constData(), size_t(name(i).size()));
+    signal(SIGPIPE, oldPipe);
 
     // The list is still open: only the signal can end the run.
     const bool ended = program.waitForFinished(10000);

@@ -16,14 +16,11 @@
 
 namespace {
 
-// The shared photos beside the project's tree (a checkout or a worktree of it).
+// Real camera photos kept with the tests.
 QString camerasFolder()
 {
-    QDir up = QFileInfo(QStringLiteral(__FILE__)).dir();
-    for (int level = 0; level < 5 && up.cdUp(); ++level)
-        if (QFileInfo(up.filePath(QStringLiteral("shared/testdata/cameras"))).isDir())
-            return up.filePath(QStringLiteral("shared/testdata/cameras"));
-    return QString();
+    const QString folder = QDir(QStringLiteral(QT_TESTCASE_SOURCEDIR)).filePath(QStringLiteral("data/cameras"));
+    return QFileInfo(folder).isDir() ? folder : QString();
 }
 const QString Cameras = camerasFolder();
 const QStringList SixPhotos = {

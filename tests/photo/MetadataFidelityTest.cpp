@@ -264,14 +264,13 @@ std::vector<Case> cases()
                    withSegments(dpi300, segment(0xE0, QByteArray("JFXX\0\x10", 6) + jfxx)),
                    {jfxx}});
 
-    // The shared camera photos lie next to the project (or next to the
-    // folder of its work trees) unless the environment says where.
-    const QDir tests(QStringLiteral(QT_TESTCASE_SOURCEDIR));
-    QDir cameras(qEnvironmentVariable("STEMPRA_CAMERA_PHOTOS"));
-    for (const char *up : {"../../shared/testdata/cameras", "../../../shared/testdata/cameras"})
-        if (cameras.path() == "." && QDir(tests.filePath(up)).exists())
-            cameras = QDir(tests.filePath(up));
-    if (cameras.path() == ".")
+    // The camera photos kept with the tests, unless the environment names
+    // another collection to try.
+    const QString other = qEnvironmentVariable("STEMPRA_CAMERA_PHOTOS");
+    const QDir cameras(other.isEmpty()
+                           ? QDir(QStringLiteral(QT_TESTCASE_SOURCEDIR)).filePath("data/cameras")
+                           : other);
+    if (!cameras.exists())
         return all;
     for (const QString &name : cameras.entryList({"*.jpg"}, QDir::Files, QDir::Name)) {
         const QByteArray photo = TestPictures::readFile(cameras.filePath(name));
