@@ -164,14 +164,36 @@ const QPainterPath &letterPath(const SignatureSettings &s)
     return path;
 }
 
+// The band the outline paints, kept per thread with the letters: stroking
+// the letters costs more than filling what it gives.
+const QPainterPath &outlineBand(const SignatureSettings &s)
+{
+    thread_local QString lastText;
+    thread_local QFont lastFont;
+    thread_local int lastWidth = -1;
+    thread_local QPainterPath band;
+    const QPainterPath &letters = letterPath(s);
+    const RotatedTextFont &f = fontOf(s);
+    if (s.text != lastText || f.font != lastFont || s.outlineWidth != lastWidth) {
+        QPainterPathStroker stroker;
+        stroker.setWidth(2.0 * s.outlineWidth);
+        stroker.setCapStyle(Qt::RoundCap);
+        stroker.setJoinStyle(Qt::RoundJoin);
+        band = stroker.createStroke(letters);
+        lastText = s.text;
+        lastFont = f.font;
+        lastWidth = s.outlineWidth;
+    }
+    return band;
+}
+
 void drawOutline(QPainter &p, const SignatureSettings &s, QPointF at, const QColor &colour)
 {
     p.save();
     p.setRenderHint(QPainter::Antialiasing, true);
     p.translate(at);
     p.setTransform(turnOf(s), true);
-    p.strokePath(letterPath(s), QPen(colour, 2.0 * s.outlineWidth, Qt::SolidLine, Qt::RoundCap,
-                                     Qt::RoundJoin));
+    p.fillPath(outlineBand(s), colour);
     p.restore();
 }
 
@@ -195,10 +217,19 @@ void drawLogo(QPainter &p, const SignatureSettings &s, QPointF at)
     const QRectF box = logoBox(s);
     const QImage &logo = scaledLogo(s, box.size().toSize());
     p.save();
-    p.setRenderHint(QPainter::SmoothPixmapTransform, true);
     p.translate(at);
     p.setTransform(turnOf(s), true);
-    p.drawImage(box.topLeft(), logo);
+    const QTransform full = p.worldTransform();
+    if (full.type() <= QTransform::TxTranslate) {
+        // Upright and unscaled, a whole-pixel place lets the painter blend
+        // the logo straight in instead of resampling it.
+        const QPointF place = full.map(box.topLeft());
+        p.resetTransform();
+        p.drawImage(QPoint(qRound(place.x()), qRound(place.y())), logo);
+    } else {
+        p.setRenderHint(QPainter::SmoothPixmapTransform, true);
+        p.drawImage(box.topLeft(), logo);
+    }
     p.restore();
 }
 
