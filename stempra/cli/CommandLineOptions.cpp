@@ -215,15 +215,15 @@ bool readFrame(const QString &value, Request &r, QString *error)
 
 bool readResize(const QString &value, Request &r, QString *error)
 {
-    const std::optional<ResizeSpec> spec = ResizeSpec::parse(value);
-    if (!spec) {
+    const std::optional<ResizeRule> rule = ResizeRule::parse(value);
+    if (!rule) {
         *error = CommandLineOptions::tr("--resize vuole il lato lungo in pixel (2048), un "
                                         "riquadro (1080x1080) o una percentuale fino a 100 "
                                         "(50%), non \"%1\".")
                      .arg(value);
         return false;
     }
-    r.resize = *spec;
+    r.resize = *rule;
     return true;
 }
 

@@ -2,7 +2,7 @@
 
 #include "photo/PhotoMetadata.h"
 #include "render/Placement.h"
-#include "render/ResizeSpec.h"
+#include "render/ResizeRule.h"
 #include "render/SignatureSettings.h"
 
 #include <QCoreApplication>
@@ -59,7 +59,7 @@ public:
         std::optional<Placement> placement;
         MetadataChoice metadata;
         // --resize: every copy made smaller.
-        ResizeSpec resize;
+        ResizeRule resize;
         // --name: the copies' names (CopyName); "" keeps the sources' names.
         QString namePattern;
 

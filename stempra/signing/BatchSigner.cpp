@@ -58,7 +58,7 @@ Problem makeFolder(const QString &path, bool mayBeLink)
 
 // What a worker holds for a copy of source made smaller: a JPEG is decoded
 // reduced already.
-qint64 resizedBytes(const QString &source, QSize size, qint64 fileBytes, const ResizeSpec &resize,
+qint64 resizedBytes(const QString &source, QSize size, qint64 fileBytes, const ResizeRule &resize,
                     bool framed)
 {
     const QSize output = resize.outputSize(size);

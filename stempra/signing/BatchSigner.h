@@ -74,7 +74,7 @@ public:
         // note saying why.
         bool faithful = false;
         // Every copy made smaller (PictureSigning::Request::resize).
-        ResizeSpec resize;
+        ResizeRule resize;
         // The copies' names: "{name}", "{n}", "{n:4}" and "{date}" filled in
         // per picture, ".jpg" added; "" keeps the source's name.
         QString namePattern;

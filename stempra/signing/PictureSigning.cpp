@@ -110,7 +110,7 @@ PictureLoader::Result load(const QString &source, const Request &request, Buffer
 // buffers.picture, decoded for a picture of full size, reduced into
 // buffers.resized; factor says by how much, 1 when the copy keeps the size
 // (and buffers.resized is not used).
-Problem shrink(const ResizeSpec &resize, QSize full, Buffers &buffers, const QString &source,
+Problem shrink(const ResizeRule &resize, QSize full, Buffers &buffers, const QString &source,
                double *factor)
 {
     if (!full.isValid())

@@ -4,7 +4,7 @@
 #include "photo/PhotoMetadata.h"
 #include "photo/Problem.h"
 #include "render/Placement.h"
-#include "render/ResizeSpec.h"
+#include "render/ResizeRule.h"
 #include "render/SignatureSettings.h"
 
 #include <QByteArray>
@@ -42,7 +42,7 @@ struct Request
     // Keep the clean (unframed) picture for the caller to show.
     bool keepClean = false;
     // The copy made smaller; the signature is drawn on the smaller picture.
-    ResizeSpec resize;
+    ResizeRule resize;
 };
 
 // What a worker keeps from picture to picture, so that a batch does not

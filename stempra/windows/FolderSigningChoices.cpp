@@ -45,8 +45,8 @@ FolderChoices FolderChoices::load(QSettings &settings)
     for (int i = 0; i < 3; ++i)
         if (existing == QLatin1String(ExistingNames[i]))
             c.existing = Existing(i);
-    c.resize = ResizeSpec::parse(SignatureStore::readText(settings, ResizeKey, 32, QString()))
-                   .value_or(ResizeSpec());
+    c.resize = ResizeRule::parse(SignatureStore::readText(settings, ResizeKey, 32, QString()))
+                   .value_or(ResizeRule());
     QStringList formats;
     for (const QString &f :
          SignatureStore::readText(settings, FormatsKey, 64, QString()).split(QLatin1Char(',')))
@@ -170,7 +170,7 @@ FolderChoices FolderSigningChoices::choices() const
     c.outputFolder = m_output->text().trimmed();
     c.quality = m_quality->value();
     c.existing = FolderChoices::Existing(m_existing->currentIndex());
-    c.resize = m_resize->spec().value_or(ResizeSpec());
+    c.resize = m_resize->rule().value_or(ResizeRule());
     c.formats.clear();
     for (int i = 0; i < m_formats.size(); ++i)
         if (m_formats.at(i)->isChecked())
@@ -191,5 +191,5 @@ void FolderSigningChoices::check()
     for (const QCheckBox *box : m_formats)
         anyFormat = anyFormat || box->isChecked();
     m_start->setEnabled(anyFormat && !m_output->text().trimmed().isEmpty() &&
-                        m_resize->spec().has_value());
+                        m_resize->rule().has_value());
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "render/ResizeSpec.h"
+#include "render/ResizeRule.h"
 
 #include <QDialog>
 #include <QStringList>
@@ -29,7 +29,7 @@ struct FolderChoices
     QString outputFolder = QStringLiteral("sign");
     int quality = 90;
     Existing existing = Existing::Ask;
-    ResizeSpec resize;
+    ResizeRule resize;
     // Lower case, no dot; never empty.
     QStringList formats{QStringLiteral("jpg")};
 

@@ -21,25 +21,25 @@ ResizeBox::ResizeBox(QWidget *parent) : QComboBox(parent)
     connect(this, &QComboBox::currentTextChanged, this, &ResizeBox::textEdited);
 }
 
-std::optional<ResizeSpec> ResizeBox::spec() const
+std::optional<ResizeRule> ResizeBox::rule() const
 {
     const QString text = currentText().trimmed();
     if (text.isEmpty() || text == itemText(0))
-        return ResizeSpec();
-    return ResizeSpec::parse(text);
+        return ResizeRule();
+    return ResizeRule::parse(text);
 }
 
-void ResizeBox::setSpec(const ResizeSpec &spec)
+void ResizeBox::setSpec(const ResizeRule &rule)
 {
-    if (spec.isNone())
+    if (rule.isNone())
         setCurrentIndex(0);
     else
-        setCurrentText(spec.text());
+        setCurrentText(rule.text());
 }
 
 void ResizeBox::textEdited(const QString &)
 {
-    const std::optional<ResizeSpec> s = spec();
+    const std::optional<ResizeRule> s = rule();
     // A size being typed is not an error yet; it shows red until it reads.
     lineEdit()->setStyleSheet(s ? QString() : QStringLiteral("color: rgb(192, 0, 0);"));
     if (s)

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "render/ResizeSpec.h"
+#include "render/ResizeRule.h"
 
 #include <QComboBox>
 
 #include <optional>
 
 // "Ridimensiona": how much smaller the copies are made. The user picks a
-// common size or types one as ResizeSpec reads it ("2048", "1080x1080",
+// common size or types one as ResizeRule reads it ("2048", "1080x1080",
 // "50%"); the first entry keeps the picture's size.
 class ResizeBox : public QComboBox
 {
@@ -16,12 +16,12 @@ public:
     explicit ResizeBox(QWidget *parent = nullptr);
 
     // Nothing while the typed text is not a size.
-    std::optional<ResizeSpec> spec() const;
-    void setSpec(const ResizeSpec &spec);
+    std::optional<ResizeRule> rule() const;
+    void setSpec(const ResizeRule &rule);
 
 signals:
     // A valid choice was made (typed text once it reads as a size).
-    void specChanged(const ResizeSpec &spec);
+    void specChanged(const ResizeRule &rule);
 
 private:
     void textEdited(const QString &text);

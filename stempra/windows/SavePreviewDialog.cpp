@@ -214,8 +214,8 @@ void SavePreviewDialog::open(const QImage &signedPicture, const PhotoMetadata &m
         m_ui->qualityScrollBar->setValue(
             SignatureStore::readInt(*m_store, QualityKey, 0, 100, m_defaultQuality));
         const QSignalBlocker resizeBlocker(m_resizeBox);
-        m_resize = ResizeSpec::parse(SignatureStore::readText(*m_store, ResizeKey, 32, QString()))
-                       .value_or(ResizeSpec());
+        m_resize = ResizeRule::parse(SignatureStore::readText(*m_store, ResizeKey, 32, QString()))
+                       .value_or(ResizeRule());
         m_resizeBox->setSpec(m_resize);
     }
     m_signedPicture = signedPicture;
@@ -309,11 +309,11 @@ void SavePreviewDialog::qualityChanged(int quality)
     m_previewFailing = false;
 }
 
-void SavePreviewDialog::resizeChanged(const ResizeSpec &spec)
+void SavePreviewDialog::resizeChanged(const ResizeRule &rule)
 {
-    if (spec == m_resize)
+    if (rule == m_resize)
         return;
-    m_resize = spec;
+    m_resize = rule;
     m_resized = QImage();
     if (!isFaithful())
         qualityChanged(m_ui->qualityScrollBar->value());

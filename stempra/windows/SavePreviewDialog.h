@@ -1,7 +1,7 @@
 #pragma once
 
 #include "photo/PhotoMetadata.h"
-#include "render/ResizeSpec.h"
+#include "render/ResizeRule.h"
 #include "render/SignatureSettings.h"
 
 #include <QDialog>
@@ -48,7 +48,7 @@ public:
     ResizeBox *resizeBox() const { return m_resizeBox; }
     QLabel *resizeLabel() const { return m_resizeLabel; }
     // The copy is made this much smaller; invalid text keeps the last valid choice.
-    ResizeSpec resize() const { return m_resize; }
+    ResizeRule resize() const { return m_resize; }
 
     // Opens the dialog on a copy of the signed picture, quality back at its
     // layout default; the saved file carries metadata.
@@ -114,7 +114,7 @@ private:
     void save();
     void open(const QImage &signedPicture, const PhotoMetadata &metadata);
     void fitToScreen();
-    void resizeChanged(const ResizeSpec &spec);
+    void resizeChanged(const ResizeRule &rule);
     // The picture as it is coded: the signed picture made smaller when asked.
     const QImage &codedPicture();
     void remember();
@@ -133,7 +133,7 @@ private:
     QSettings *m_store = nullptr;
     ResizeBox *m_resizeBox = nullptr;
     QLabel *m_resizeLabel = nullptr;
-    ResizeSpec m_resize;
+    ResizeRule m_resize;
     QImage m_resized; // codedPicture()'s cache; null when not made yet
     // Every control's place as designed, for fitting smaller screens.
     QHash<QWidget *, QRect> m_designed;

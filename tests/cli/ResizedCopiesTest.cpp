@@ -65,7 +65,7 @@ TEST(ResizedCopies, EachSizeFormIsExactAndNothingIsEnlarged)
     ASSERT_TRUE(plain(1200, 900, 90).save(dir.filePath("p.jpg"), nullptr, 95));
     struct Case
     {
-        const char *spec;
+        const char *rule;
         QSize expected; // by hand from 1200 x 900
     };
     const Case cases[] = {
@@ -76,10 +76,10 @@ TEST(ResizedCopies, EachSizeFormIsExactAndNothingIsEnlarged)
         {"5000", {1200, 900}}, // never larger
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE(c.spec);
+        SCOPED_TRACE(c.rule);
         const QString out = dir.filePath(QStringLiteral("out-%1.jpg").arg(c.expected.width()));
         const CommandRun run =
-            runArgs({"--sign", dir.filePath("p.jpg"), "--out", out, "--resize", c.spec});
+            runArgs({"--sign", dir.filePath("p.jpg"), "--out", out, "--resize", c.rule});
         ASSERT_EQ(run.code, CommandLine::Done) << run.err.toStdString();
         const QImage copy(out);
         EXPECT_EQ(copy.size(), c.expected);

@@ -335,7 +335,7 @@ TEST(BatchFolderSigning, TheChoicesAreUsedAndRememberedNextTime)
     chosen.outputFolder = QStringLiteral("copie");
     chosen.quality = 5;
     chosen.existing = FolderChoices::Existing::Replace;
-    chosen.resize = *ResizeSpec::parse(QStringLiteral("50%"));
+    chosen.resize = *ResizeRule::parse(QStringLiteral("50%"));
     chosen.formats = {QStringLiteral("jpg"), QStringLiteral("png")};
     Window w;
     w.signing.setStore(&settings);

@@ -7,7 +7,7 @@
 
 // How much smaller a copy is made: to a long edge, into a box, or by a
 // percentage. Never larger than the source, and the proportions are kept.
-struct ResizeSpec
+struct ResizeRule
 {
     enum class Kind
     {
@@ -22,7 +22,7 @@ struct ResizeSpec
     double percent = 100.0;
 
     // "2048", "1080x1080" or "50%"; nothing for any other text.
-    static std::optional<ResizeSpec> parse(const QString &text);
+    static std::optional<ResizeRule> parse(const QString &text);
     // The form parse() reads; "" for none.
     QString text() const;
 
@@ -32,5 +32,5 @@ struct ResizeSpec
     // outputSize's factor: output over source, at most 1.
     double factor(QSize source) const;
 
-    bool operator==(const ResizeSpec &) const = default;
+    bool operator==(const ResizeRule &) const = default;
 };

@@ -1,4 +1,4 @@
-#include "render/ResizeSpec.h"
+#include "render/ResizeRule.h"
 
 #include <QRegularExpression>
 
@@ -12,34 +12,34 @@ constexpr int MaxEdge = 65535;
 
 } // namespace
 
-std::optional<ResizeSpec> ResizeSpec::parse(const QString &text)
+std::optional<ResizeRule> ResizeRule::parse(const QString &text)
 {
     static const QRegularExpression pattern(
         QStringLiteral("^\\s*(?:(\\d{1,5})(?:\\s*[xX]\\s*(\\d{1,5}))?|(\\d{1,3}(?:[.,]\\d+)?)\\s*%)\\s*$"));
     const QRegularExpressionMatch match = pattern.match(text);
     if (!match.hasMatch())
         return std::nullopt;
-    ResizeSpec spec;
+    ResizeRule rule;
     if (match.capturedLength(3) > 0) {
-        spec.kind = Kind::Percent;
-        spec.percent = match.captured(3).replace(QLatin1Char(','), QLatin1Char('.')).toDouble();
-        if (spec.percent <= 0.0 || spec.percent > 100.0)
+        rule.kind = Kind::Percent;
+        rule.percent = match.captured(3).replace(QLatin1Char(','), QLatin1Char('.')).toDouble();
+        if (rule.percent <= 0.0 || rule.percent > 100.0)
             return std::nullopt;
-        return spec;
+        return rule;
     }
-    spec.width = match.captured(1).toInt();
-    spec.kind = Kind::LongEdge;
+    rule.width = match.captured(1).toInt();
+    rule.kind = Kind::LongEdge;
     if (match.capturedLength(2) > 0) {
-        spec.kind = Kind::Box;
-        spec.height = match.captured(2).toInt();
+        rule.kind = Kind::Box;
+        rule.height = match.captured(2).toInt();
     }
-    if (spec.width < 1 || spec.width > MaxEdge ||
-        (spec.kind == Kind::Box && (spec.height < 1 || spec.height > MaxEdge)))
+    if (rule.width < 1 || rule.width > MaxEdge ||
+        (rule.kind == Kind::Box && (rule.height < 1 || rule.height > MaxEdge)))
         return std::nullopt;
-    return spec;
+    return rule;
 }
 
-QString ResizeSpec::text() const
+QString ResizeRule::text() const
 {
     switch (kind) {
     case Kind::None:
@@ -54,7 +54,7 @@ QString ResizeSpec::text() const
     return {};
 }
 
-double ResizeSpec::factor(QSize source) const
+double ResizeRule::factor(QSize source) const
 {
     if (source.isEmpty())
         return 1.0;
@@ -75,7 +75,7 @@ double ResizeSpec::factor(QSize source) const
     return std::min(f, 1.0);
 }
 
-QSize ResizeSpec::outputSize(QSize source) const
+QSize ResizeRule::outputSize(QSize source) const
 {
     const double f = factor(source);
     if (f >= 1.0)

@@ -1,8 +1,8 @@
-#include "render/ResizeSpec.h"
+#include "render/ResizeRule.h"
 
 #include <gtest/gtest.h>
 
-TEST(ResizeSpec, ReadsEachFormAndNeverEnlarges)
+TEST(ResizeRule, ReadsEachFormAndNeverEnlarges)
 {
     struct Case
     {
@@ -23,16 +23,16 @@ TEST(ResizeSpec, ReadsEachFormAndNeverEnlarges)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.text);
-        const std::optional<ResizeSpec> spec = ResizeSpec::parse(QString::fromLatin1(c.text));
-        ASSERT_TRUE(spec);
-        EXPECT_EQ(spec->outputSize(c.source), c.expected);
-        EXPECT_EQ(ResizeSpec::parse(spec->text()), spec) << "text() reads back";
+        const std::optional<ResizeRule> rule = ResizeRule::parse(QString::fromLatin1(c.text));
+        ASSERT_TRUE(rule);
+        EXPECT_EQ(rule->outputSize(c.source), c.expected);
+        EXPECT_EQ(ResizeRule::parse(rule->text()), rule) << "text() reads back";
     }
 }
 
-TEST(ResizeSpec, RefusesWhatIsNotASize)
+TEST(ResizeRule, RefusesWhatIsNotASize)
 {
     for (const char *text : {"", "0", "-5", "abc", "20x", "x20", "0x100", "0%", "150%", "99999",
                              "2048px", "10%%"})
-        EXPECT_FALSE(ResizeSpec::parse(QString::fromLatin1(text))) << text;
+        EXPECT_FALSE(ResizeRule::parse(QString::fromLatin1(text))) << text;
 }
