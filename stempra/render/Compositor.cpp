@@ -20,6 +20,9 @@ namespace {
 
 constexpr qint32 signatureWeight = 700;
 
+// The most a thread keeps of a picture it drew aside, for the next one.
+constexpr qint64 keptBufferBytes = 32LL * 1024 * 1024;
+
 // The shadow lies below and to the right along the picture's axes, one pixel
 // deeper per pass; large text gets a third pass.
 int shadowDepth(const SignatureSettings &s)
@@ -165,9 +168,11 @@ const QPainterPath &letterPath(const SignatureSettings &s)
 }
 
 // The band the outline paints, kept per thread with the letters: stroking
-// the letters costs more than filling what it gives.
-const QPainterPath &outlineBand(const SignatureSettings &s)
+// the letters costs more than filling what it gives. generation, when asked,
+// changes whenever the band does.
+const QPainterPath &outlineBand(const SignatureSettings &s, quint64 *generation = nullptr)
 {
+    thread_local quint64 made = 0;
     thread_local QString lastText;
     thread_local QFont lastFont;
     thread_local int lastWidth = -1;
@@ -180,21 +185,74 @@ const QPainterPath &outlineBand(const SignatureSettings &s)
         stroker.setCapStyle(Qt::RoundCap);
         stroker.setJoinStyle(Qt::RoundJoin);
         band = stroker.createStroke(letters);
+        ++made;
         lastText = s.text;
         lastFont = f.font;
         lastWidth = s.outlineWidth;
     }
+    if (generation)
+        *generation = made;
     return band;
 }
 
-void drawOutline(QPainter &p, const SignatureSettings &s, QPointF at, const QColor &colour)
+void fillOutline(QPainter &p, const SignatureSettings &s, const QTransform &place,
+                 const QColor &colour)
 {
     p.save();
     p.setRenderHint(QPainter::Antialiasing, true);
-    p.translate(at);
-    p.setTransform(turnOf(s), true);
+    p.setTransform(place);
     p.fillPath(outlineBand(s), colour);
     p.restore();
+}
+
+// The band filled once per thread into a picture of its own, at the place's
+// fraction of a pixel: filling it costs more than the rest of the signature,
+// and the pictures of a folder, or the steps of a drag, put it at the same
+// fraction again and again.
+void drawOutline(QPainter &p, const SignatureSettings &s, QPointF at, const QColor &colour)
+{
+    const QTransform place =
+        turnOf(s) * QTransform::fromTranslate(at.x(), at.y()) * p.worldTransform();
+    if (place.type() > QTransform::TxRotate) { // scaled or sheared: no reuse
+        fillOutline(p, s, place, colour);
+        return;
+    }
+    const QPointF whole(std::floor(place.dx()), std::floor(place.dy()));
+    const QTransform fraction = place * QTransform::fromTranslate(-whole.x(), -whole.y());
+    quint64 generation = 0;
+    const QPainterPath &band = outlineBand(s, &generation);
+
+    thread_local quint64 lastBand = 0;
+    thread_local QTransform lastFraction;
+    thread_local QRgb lastColour = 0;
+    thread_local QImage filled;
+    thread_local QPoint corner;
+    if (lastBand != generation || lastFraction != fraction || lastColour != colour.rgba() ||
+        filled.isNull()) {
+        const QRect bounds =
+            fraction.map(band).boundingRect().toAlignedRect().adjusted(-1, -1, 1, 1);
+        filled = allocateImage(bounds.size(), QImage::Format_ARGB32_Premultiplied);
+        lastBand = 0;
+        if (filled.isNull()) {
+            fillOutline(p, s, place, colour);
+            return;
+        }
+        filled.fill(Qt::transparent);
+        QPainter painter(&filled);
+        fillOutline(painter, s, fraction * QTransform::fromTranslate(-bounds.x(), -bounds.y()),
+                    colour);
+        painter.end();
+        corner = bounds.topLeft();
+        lastBand = generation;
+        lastFraction = fraction;
+        lastColour = colour.rgba();
+    }
+    p.save();
+    p.resetTransform();
+    p.drawImage(corner + whole.toPoint(), filled);
+    p.restore();
+    if (filled.sizeInBytes() > keptBufferBytes)
+        filled = QImage();
 }
 
 // The logo at the size it is drawn, kept per thread: every picture of a
@@ -513,8 +571,13 @@ bool signInPlace(QImage &picture, const SignatureSettings &settings)
     if (picture.format() != QImage::Format_RGB32)
         picture = picture.convertToFormat(QImage::Format_RGB32);
     const SignatureSettings s = fittedTo(settings, picture.size());
-    QImage scratch;
-    return signRect(picture, signatureRect(picture.size(), s), s, scratch);
+    // Kept per thread, so that a folder's pictures do not each fault in fresh
+    // memory for it.
+    thread_local QImage scratch;
+    const bool drawn = signRect(picture, signatureRect(picture.size(), s), s, scratch);
+    if (scratch.sizeInBytes() > keptBufferBytes)
+        scratch = QImage();
+    return drawn;
 }
 
 QImage composeSignature(const QImage &clean, const SignatureSettings &settings)

@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -230,5 +232,45 @@ TEST(SignatureDesign, RepeatedRendersEqualAFreshComposition)
         s.logoPlace = step == 2 ? LogoPlace::Above : LogoPlace::Left;
         compositor.render(s);
         EXPECT_EQ(compositor.signedImage(), composeSignature(clean, s)) << step;
+    }
+}
+
+TEST(SignatureDesign, OutlineFollowsEveryChangeOfTextWidthColourAndAngle)
+{
+    // The outline is filled once and kept per thread: each change must show
+    // as it does on a thread that never drew one.
+    auto largestDifference = [](const QImage &a, const QImage &b) {
+        int most = 0;
+        for (int y = 0; y < a.height(); ++y)
+            for (int x = 0; x < a.width(); ++x) {
+                const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+                most = std::max({most, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                                 std::abs(qBlue(p) - qBlue(q))});
+            }
+        return most;
+    };
+    const QImage clean = testPicture(400, 300);
+    SignatureSettings s;
+    s.glyphHeight = 50;
+    s.posX = 40;
+    s.posY = 150;
+    s.outlineWidth = 2;
+    s.outlineColor = QColor(0, 0, 255);
+    const std::vector<std::function<void(SignatureSettings &)>> changes = {
+        [](SignatureSettings &) {},
+        [](SignatureSettings &t) { t.outlineColor = QColor(255, 0, 0); },
+        [](SignatureSettings &t) { t.outlineWidth = 4; },
+        [](SignatureSettings &t) { t.text = QStringLiteral("Altro testo"); },
+        [](SignatureSettings &t) { t.rotation = 30; },
+        [](SignatureSettings &t) { t.posY += 17; },
+    };
+    for (size_t i = 0; i < changes.size(); ++i) {
+        changes[i](s);
+        const QImage here = composeSignature(clean, s);
+        QImage elsewhere;
+        std::thread([&] { elsewhere = composeSignature(clean, s); }).join();
+        // Turned letters may differ by a few shades at their edges from
+        // thread to thread; a stale outline differs by whole colours.
+        EXPECT_LE(largestDifference(here, elsewhere), 16) << "change " << i;
     }
 }
