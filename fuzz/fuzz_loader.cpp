@@ -140,6 +140,45 @@ void faithfulCopy(const QByteArray &source, const QString &name, Orientation ori
     check(decodesCleanly(copy.bytes, width, height));
 }
 
+// The input before the current one: a finding that depends on what the
+// reused picture held cannot be replayed from the last input alone.
+std::vector<uint8_t> previousInput;
+
+void writeBytes(const char *name, const uint8_t *data, size_t size)
+{
+    if (FILE *f = std::fopen(name, "wb")) {
+        std::fwrite(data, 1, size, f);
+        std::fclose(f);
+    }
+}
+
+// Says how the file and memory decodes differ, keeps the two inputs that
+// lead to it (replay them in order), then fails.
+void reportDisagreement(const PictureLoader::Result &file, const PictureLoader::Result &memory,
+                        const uint8_t *data, size_t size)
+{
+    std::fprintf(stderr,
+                 "file: ok %d code %d %dx%d orientation %d; memory: ok %d code %d %dx%d "
+                 "orientation %d\n",
+                 file.ok(), int(file.error.code), file.image.width(), file.image.height(),
+                 file.orientation.tag(), memory.ok(), int(memory.error.code), memory.image.width(),
+                 memory.image.height(), memory.orientation.tag());
+    if (file.image.size() == memory.image.size() && !file.image.isNull()) {
+        int differing = 0;
+        for (int y = 0; y < file.image.height(); ++y)
+            for (int x = 0; x < file.image.width(); ++x)
+                if ((file.image.pixel(x, y) ^ memory.image.pixel(x, y)) & 0xFFFFFF) {
+                    if (differing++ < 8)
+                        std::fprintf(stderr, "  (%d,%d) file %08x memory %08x\n", x, y,
+                                     file.image.pixel(x, y), memory.image.pixel(x, y));
+                }
+        std::fprintf(stderr, "%d pixels differ\n", differing);
+    }
+    writeBytes("disagreement-previous", previousInput.data(), previousInput.size());
+    writeBytes("disagreement-current", data, size);
+    std::abort();
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
@@ -173,8 +212,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         const PictureLoader::Result again = PictureLoader::decode(
             QByteArray::fromRawData(reinterpret_cast<const char *>(data), qsizetype(size)), path,
             QImage(), FuzzPixelBudget);
-        check(again.ok() == r.ok() && again.image == r.image && again.orientation == r.orientation);
+        if (again.ok() != r.ok() || again.image != r.image || again.orientation != r.orientation)
+            reportDisagreement(r, again, data, size);
     }
+    previousInput.assign(data, data + size);
     if (r.ok()) {
         const PhotoMetadata metadata = PhotoMetadata::fromBytes(
             reinterpret_cast<const char *>(data), qint64(size), path, r.image.colorSpace());

@@ -155,6 +155,9 @@ struct Parser
                 const uint type = t.u16(e + 2);
                 good = (type == Long || type == SubDirectory) && t.u32(e + 4) == 1 &&
                        directory(t.u32(e + 8), tag, tag == GpsTag ? Gps : who);
+                // A directory laid over this one's entries may have moved
+                // them while it was read: the entry must still be this one.
+                good = good && t.u16(e) == tag && t.valueInside(e);
                 if (good && tag == GpsTag)
                     gpsPointer = e;
             }

@@ -232,6 +232,15 @@ TEST_F(PhotoMetadataTest, BrokenExifBlocksAreSurvived)
         {"truncated APP1", withExif(realTiff), "Fotofonino"},
         {"IFD pointing to itself", withExif(ifd(0x8769, 4, 1, 8, 8)), "(none)"},
         {"huge count", withExif(ifd(0x010F, 2, 0x7FFFFFF0, 8, 0)), "(none)"},
+        // Its EXIF directory lies over its own later entries and values,
+        // so what they say is anybody's guess.
+        {"directory inside its parent",
+         withExif(QByteArray::fromHex(
+             "49492a000800000005000f010200080000004a000000100102000800000052000000120103000100"
+             "00000600000069870400010000001a00000025880400000100003200001080000000000000005374"
+             "656d707261004675222222222222222222222222222255565758595a636465666768696a73747576"
+             "7778797a222222222200000000000000000000010000f6d60001")),
+         nullptr},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -243,7 +252,8 @@ TEST_F(PhotoMetadataTest, BrokenExifBlocksAreSurvived)
         EXPECT_LT(timer.elapsed(), 2000);
         EXPECT_EQ(warning, Problem(Problem::Code::MetadataDamaged, source));
         const ReadBack r = readBack(output);
-        EXPECT_EQ(r.exifText("Exif.Image.Make"), c.make) << "what could be read is kept";
+        if (c.make)
+            EXPECT_EQ(r.exifText("Exif.Image.Make"), c.make) << "what could be read is kept";
         EXPECT_EQ(r.exifText("Exif.Image.Copyright"), "Anna");
     }
 }
