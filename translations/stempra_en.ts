@@ -2070,10 +2070,6 @@ find . \-name \(aq*.jpg\(aq | stempra \-\-files\-from \- \-\-out\-dir /tmp/signe
         <translation>A&amp;utomatic colour</translation>
     </message>
     <message>
-        <source>&amp;Firme</source>
-        <translation>Si&amp;gnatures</translation>
-    </message>
-    <message>
         <source>&amp;Gestisci le firme...</source>
         <translation>&amp;Manage signatures...</translation>
     </message>
@@ -2096,6 +2092,10 @@ find . \-name \(aq*.jpg\(aq | stempra \-\-files\-from \- \-\-out\-dir /tmp/signe
     <message>
         <source>Importa una firma</source>
         <translation>Import a signature</translation>
+    </message>
+    <message>
+        <source>Firme</source>
+        <translation>Signatures</translation>
     </message>
 </context>
 <context>

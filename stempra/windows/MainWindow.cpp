@@ -1349,8 +1349,8 @@ void MainWindow::setUpKeyboard()
     // Access keys go on the texts as translated, so every language gets
     // letters of its own words; the object names stay as they are.
     QString taken = QStringLiteral("qwz");
-    for (QMenu *menu : {ui->menuFile, ui->menuView, ui->menuEdit, ui->menuMetadata, ui->menuHelp})
-        menu->setTitle(withAccessKey(menu->title(), taken));
+    for (QAction *menu : ui->menuBar->actions())
+        menu->setText(withAccessKey(menu->text(), taken));
     for (QAbstractButton *button :
          {static_cast<QAbstractButton *>(ui->italicButton), static_cast<QAbstractButton *>(ui->underlineButton),
           static_cast<QAbstractButton *>(ui->applyFrameButton)}) {

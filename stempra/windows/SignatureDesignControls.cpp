@@ -158,7 +158,8 @@ void SignatureDesignControls::buildEditMenu()
 
 void SignatureDesignControls::buildPresetsMenu()
 {
-    m_presetsMenu = new QMenu(tr("&Firme"), m_window);
+    // The window gives it an access key with its other menus.
+    m_presetsMenu = new QMenu(tr("Firme"), m_window);
     m_presetsMenu->setObjectName(QStringLiteral("menuPresets"));
     QMenuBar *bar = m_window->m_ui->menuBar;
     // After "Modifica", where the signature's other choices are.

@@ -57,6 +57,15 @@ TEST_F(SignatureDesignWindow, ControlsHaveNamesAndAccessKeys)
     EXPECT_FALSE(box->accessibleName().isEmpty());
     EXPECT_TRUE(box->text().contains(u'&'));
     EXPECT_TRUE(form->design()->presetsMenu()->title().contains(u'&'));
+    // Every menu of the bar answers to a letter of its own.
+    QString keys;
+    for (const QAction *menu : ui().menuBar->actions()) {
+        const qsizetype at = menu->text().indexOf(u'&');
+        ASSERT_GE(at, 0) << menu->text().toStdString();
+        const QChar key = menu->text().at(at + 1).toLower();
+        EXPECT_FALSE(keys.contains(key)) << menu->text().toStdString();
+        keys += key;
+    }
     form->design()->openPresetsDialog();
     PresetsDialog *dialog = form->design()->presetsDialog();
     ASSERT_NE(dialog, nullptr);
