@@ -1,5 +1,6 @@
 #include "render/Compositor.h"
 #include "render/Placement.h"
+#include "PictureDifference.h"
 #include "RenderTestSupport.h"
 
 #include <QPainter>
@@ -239,16 +240,6 @@ TEST(SignatureDesign, OutlineFollowsEveryChangeOfTextWidthColourAndAngle)
 {
     // The outline is filled once and kept per thread: each change must show
     // as it does on a thread that never drew one.
-    auto largestDifference = [](const QImage &a, const QImage &b) {
-        int most = 0;
-        for (int y = 0; y < a.height(); ++y)
-            for (int x = 0; x < a.width(); ++x) {
-                const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
-                most = std::max({most, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
-                                 std::abs(qBlue(p) - qBlue(q))});
-            }
-        return most;
-    };
     const QImage clean = testPicture(400, 300);
     SignatureSettings s;
     s.glyphHeight = 50;
@@ -271,6 +262,6 @@ TEST(SignatureDesign, OutlineFollowsEveryChangeOfTextWidthColourAndAngle)
         std::thread([&] { elsewhere = composeSignature(clean, s); }).join();
         // Turned letters may differ by a few shades at their edges from
         // thread to thread; a stale outline differs by whole colours.
-        EXPECT_LE(largestDifference(here, elsewhere), 16) << "change " << i;
+        EXPECT_LE(worstDifference(here, elsewhere), 16) << "change " << i;
     }
 }

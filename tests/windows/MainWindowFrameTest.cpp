@@ -1,4 +1,5 @@
 #include "MainWindowFixture.h"
+#include "PictureDifference.h"
 
 #include "windows/SavePreviewDialog.h"
 #include "ui_SavePreviewDialog.h"
@@ -34,19 +35,6 @@ void expectBand(const QImage &framed, int c, const QColor &colour)
     EXPECT_TRUE(allColour(framed, QRect(0, h - c, w, c), colour));
     EXPECT_TRUE(allColour(framed, QRect(0, 0, c, h), colour));
     EXPECT_TRUE(allColour(framed, QRect(w - c, 0, c, h), colour));
-}
-
-// Largest channel difference between two pictures of the same size.
-int worstDifference(const QImage &a, const QImage &b)
-{
-    int worst = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x) {
-            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
-            worst = std::max({worst, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
-                              std::abs(qBlue(p) - qBlue(q))});
-        }
-    return worst;
 }
 
 // Where the signature changed the picture clearly.
