@@ -180,9 +180,12 @@ Problem CoefficientTranscoder::readCoefficients(KeptMemory &memory)
     }
     if (m_inErrors.pub.num_warnings > 0)
         return Code::FaithfulDamaged;
-    // JPEG allows no zero divisor; such a file is damaged, and the blocks
-    // recoded here could not be quantised by it.
+    // A component no scan brought has no table, and its blocks were never
+    // written. JPEG allows no zero divisor; such a file is damaged, and the
+    // blocks recoded here could not be quantised by it.
     for (int c = 0; c < m_in.num_components; ++c) {
+        if (!m_in.comp_info[c].quant_table)
+            return Code::FaithfulDamaged;
         const UINT16 *quant = quantOf(c);
         if (std::find(quant, quant + 64, 0) != quant + 64)
             return Code::FaithfulDamaged;

@@ -1,6 +1,7 @@
 #include "photo/JpegSegments.h"
 
 #include <algorithm>
+#include <bitset>
 #include <cstring>
 
 namespace {
@@ -225,6 +226,66 @@ qint64 JpegSegments::leastScanBytes(const uchar *data, qint64 size)
         least = fewest / 8;
     }
     return walker.end() == End::Scan ? least : -1;
+}
+
+namespace {
+
+// The first marker at or after from, past entropy-coded data, stuffed bytes,
+// restart markers and fill; size when there is none.
+qint64 nextMarker(const uchar *data, qint64 size, qint64 from)
+{
+    for (qint64 i = from; i + 1 < size;) {
+        const void *ff = std::memchr(data + i, 0xFF, size_t(size - 1 - i));
+        if (!ff)
+            break;
+        i = static_cast<const uchar *>(ff) - data;
+        const uchar next = data[i + 1];
+        if (next != 0x00 && next != 0xFF && !(next >= 0xD0 && next <= 0xD7))
+            return i;
+        ++i;
+    }
+    return size;
+}
+
+} // namespace
+
+bool JpegSegments::everyComponentScanned(const uchar *data, qint64 size)
+{
+    std::bitset<256> unscanned;
+    bool frameSeen = false;
+    JpegSegments walker(data, size);
+    Segment s;
+    while (walker.next(s)) {
+        if (frameSeen || !isFrame(s.marker) || s.payloadSize < 6)
+            continue;
+        frameSeen = true;
+        const int components = s.payload[5];
+        if (s.payloadSize < 6 + 3 * components)
+            return true; // the decoder refuses such a frame itself
+        for (int c = 0; c < components; ++c) {
+            const uchar id = s.payload[6 + 3 * c];
+            if (unscanned[id])
+                return false;
+            unscanned.set(id);
+        }
+    }
+    if (walker.end() != End::Scan || !frameSeen)
+        return true;
+    // Usually the first scan holds every component and the answer is
+    // known at once; otherwise the later scans are looked for.
+    for (qint64 pos = walker.position(); pos + 4 <= size && data[pos + 1] != Eoi;) {
+        const qint64 length = qint64(data[pos + 2]) << 8 | data[pos + 3];
+        if (data[pos + 1] == Sos && pos + 5 <= size) {
+            // After the length, the count, then an identifier and tables each.
+            const qint64 count = data[pos + 4];
+            for (qint64 i = 0; i < count && 4 + 2 * i <= length && pos + 6 + 2 * i <= size; ++i)
+                unscanned.reset(data[pos + 5 + 2 * i]);
+        }
+        if (unscanned.none())
+            return true;
+        pos = nextMarker(data, size, pos + 2 + std::max<qint64>(length, 2));
+    }
+    return unscanned.none();
 }
 
 qint64 JpegSegments::scanBytes(const uchar *data, qint64 size)

@@ -56,6 +56,10 @@ public:
     // a bit in the scan that brings its first coefficient. 0 when no bound is
     // known (arithmetic coding, no frame header); -1 when there is no scan.
     static qint64 leastScanBytes(const uchar *data, qint64 size);
+    // False when a component of the frame is in no scan before the end, or
+    // two share an identifier: the decoder would hand out whatever memory
+    // held for that component. True when there is no frame or scan to judge.
+    static bool everyComponentScanned(const uchar *data, qint64 size);
     // Bytes from the first scan's marker to the end of the data; 0 without one.
     static qint64 scanBytes(const uchar *data, qint64 size);
     // The orientation tag (1 to 8) of the Exif segment's first directory; 1

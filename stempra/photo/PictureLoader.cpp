@@ -181,6 +181,8 @@ PictureLoader::Result decodeJpeg(const QString &path, const QByteArray &data, QI
     if (const qint64 least = JpegSegments::leastScanBytes(bytes, data.size());
         least > 0 && JpegSegments::scanBytes(bytes, data.size()) < least)
         return failure(truncated(path));
+    if (!JpegSegments::everyComponentScanned(bytes, data.size()))
+        return failure(corrupt(path));
     width = TJSCALED(width, scale);
     height = TJSCALED(height, scale);
 
@@ -265,6 +267,8 @@ QImage decodeReduced(const QByteArray &data, QSize atLeast, Orientation orientat
         return QImage();
     if (const qint64 least = JpegSegments::leastScanBytes(bytes, data.size());
         least > 0 && JpegSegments::scanBytes(bytes, data.size()) < least)
+        return QImage();
+    if (!JpegSegments::everyComponentScanned(bytes, data.size()))
         return QImage();
     int denom = 1;
     for (int d : {8, 4, 2}) {

@@ -9,6 +9,8 @@
 #include <QImageWriter>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 #include <jpeglib.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -52,7 +54,57 @@ bool near(QRgb p, int r, int g, int b, int tolerance = 12)
            std::abs(qBlue(p) - b) <= tolerance;
 }
 
+// A sequential JPEG that sends each colour component in a scan of its own,
+// as some encoders write it.
+QByteArray scanPerComponent(const QImage &picture)
+{
+    const QImage rgb = picture.convertToFormat(QImage::Format_RGB888);
+    jpeg_compress_struct c{};
+    jpeg_error_mgr errors{};
+    c.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&c);
+    unsigned char *out = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&c, &out, &size);
+    c.image_width = JDIMENSION(rgb.width());
+    c.image_height = JDIMENSION(rgb.height());
+    c.input_components = 3;
+    c.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&c);
+    static const jpeg_scan_info scans[] = {
+        {1, {0}, 0, 63, 0, 0}, {1, {1}, 0, 63, 0, 0}, {1, {2}, 0, 63, 0, 0}};
+    c.scan_info = scans;
+    c.num_scans = 3;
+    jpeg_start_compress(&c, TRUE);
+    while (c.next_scanline < c.image_height) {
+        JSAMPROW row = const_cast<uchar *>(rgb.constScanLine(int(c.next_scanline)));
+        jpeg_write_scanlines(&c, &row, 1);
+    }
+    jpeg_finish_compress(&c);
+    jpeg_destroy_compress(&c);
+    const QByteArray bytes(reinterpret_cast<const char *>(out), qsizetype(size));
+    std::free(out);
+    return bytes;
+}
+
 } // namespace
+
+TEST_F(PictureLoaderTest, AComponentNoScanBringsIsRefusedNotMadeUp)
+{
+    // A file that ends after the first of such scans has no data for the
+    // other components: the decoder would show whatever its memory held.
+    const QImage source = photoLike(64, 48);
+    const QByteArray whole = scanPerComponent(source);
+    const PictureLoader::Result r = PictureLoader::load(write("scans.jpg", whole));
+    ASSERT_TRUE(r.ok()) << int(r.error.code);
+    EXPECT_GT(psnr(r.image, source), 30.0);
+    const QByteArray sos("\xFF\xDA", 2);
+    const qsizetype second = whole.indexOf(sos, whole.indexOf(sos) + 2);
+    ASSERT_GT(second, 0);
+    const QString cut = write("first-scan.jpg", whole.left(second) + QByteArray("\xFF\xD9", 2));
+    EXPECT_EQ(refusal(cut).code, Code::Damaged);
+    EXPECT_FALSE(PictureLoader::loadReduced(cut, QSize(8, 8)).ok());
+}
 
 TEST_F(PictureLoaderTest, DecodesBaselineProgressiveAndSubsampledJpegsIntoRgb32)
 {
