@@ -15,6 +15,7 @@
 #include "photo/PictureLoader.h"
 
 #include <QByteArray>
+#include <QColorSpace>
 #include <QCoreApplication>
 #include <QFile>
 #include <QGuiApplication>
@@ -159,19 +160,19 @@ void reportDisagreement(const PictureLoader::Result &file, const PictureLoader::
 {
     std::fprintf(stderr,
                  "file: ok %d code %d %dx%d orientation %d; memory: ok %d code %d %dx%d "
-                 "orientation %d\n",
+                 "orientation %d; same colour space %d\n",
                  file.ok(), int(file.error.code), file.image.width(), file.image.height(),
                  file.orientation.tag(), memory.ok(), int(memory.error.code), memory.image.width(),
-                 memory.image.height(), memory.orientation.tag());
+                 memory.image.height(), memory.orientation.tag(),
+                 file.image.colorSpace() == memory.image.colorSpace());
     if (file.image.size() == memory.image.size() && !file.image.isNull()) {
         int differing = 0;
         for (int y = 0; y < file.image.height(); ++y)
-            for (int x = 0; x < file.image.width(); ++x)
-                if ((file.image.pixel(x, y) ^ memory.image.pixel(x, y)) & 0xFFFFFF) {
-                    if (differing++ < 8)
-                        std::fprintf(stderr, "  (%d,%d) file %08x memory %08x\n", x, y,
-                                     file.image.pixel(x, y), memory.image.pixel(x, y));
-                }
+            for (int x = 0; x < file.image.width(); ++x) {
+                const QRgb a = file.image.pixel(x, y), b = memory.image.pixel(x, y);
+                if (a != b && differing++ < 8)
+                    std::fprintf(stderr, "  (%d,%d) file %08x memory %08x\n", x, y, a, b);
+            }
         std::fprintf(stderr, "%d pixels differ\n", differing);
     }
     writeBytes("disagreement-previous", previousInput.data(), previousInput.size());

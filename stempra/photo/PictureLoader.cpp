@@ -188,9 +188,10 @@ PictureLoader::Result decodeJpeg(const QString &path, const QByteArray &data, QI
 
     QImage image;
     // Only bare pixels are reused: a colour profile or text that an earlier
-    // picture left on the buffer would pass for this one's.
+    // picture left on the buffer would pass for this one's. That includes a
+    // profile Qt could not read, which it keeps with the picture all the same.
     if (reuse.width() == width && reuse.height() == height &&
-        reuse.format() == QImage::Format_RGB32 && !reuse.colorSpace().isValid() &&
+        reuse.format() == QImage::Format_RGB32 && reuse.colorSpace() == QColorSpace() &&
         reuse.textKeys().isEmpty()) {
         image = std::move(reuse);
         image.setDotsPerMeterX(freshDotsPerMeter().width());

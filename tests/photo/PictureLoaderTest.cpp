@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <jpeglib.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -54,9 +55,10 @@ bool near(QRgb p, int r, int g, int b, int tolerance = 12)
            std::abs(qBlue(p) - b) <= tolerance;
 }
 
-// A sequential JPEG that sends each colour component in a scan of its own,
-// as some encoders write it.
-QByteArray scanPerComponent(const QImage &picture)
+// A JPEG coded by libjpeg, with settings TurboJPEG's compressor does not
+// offer: tune changes them after the defaults.
+QByteArray libjpegFile(const QImage &picture,
+                       const std::function<void(jpeg_compress_struct &)> &tune)
 {
     const QImage rgb = picture.convertToFormat(QImage::Format_RGB888);
     jpeg_compress_struct c{};
@@ -71,10 +73,7 @@ QByteArray scanPerComponent(const QImage &picture)
     c.input_components = 3;
     c.in_color_space = JCS_RGB;
     jpeg_set_defaults(&c);
-    static const jpeg_scan_info scans[] = {
-        {1, {0}, 0, 63, 0, 0}, {1, {1}, 0, 63, 0, 0}, {1, {2}, 0, 63, 0, 0}};
-    c.scan_info = scans;
-    c.num_scans = 3;
+    tune(c);
     jpeg_start_compress(&c, TRUE);
     while (c.next_scanline < c.image_height) {
         JSAMPROW row = const_cast<uchar *>(rgb.constScanLine(int(c.next_scanline)));
@@ -85,6 +84,18 @@ QByteArray scanPerComponent(const QImage &picture)
     const QByteArray bytes(reinterpret_cast<const char *>(out), qsizetype(size));
     std::free(out);
     return bytes;
+}
+
+// A sequential JPEG that sends each colour component in a scan of its own,
+// as some encoders write it.
+QByteArray scanPerComponent(const QImage &picture)
+{
+    return libjpegFile(picture, [](jpeg_compress_struct &c) {
+        static const jpeg_scan_info scans[] = {
+            {1, {0}, 0, 63, 0, 0}, {1, {1}, 0, 63, 0, 0}, {1, {2}, 0, 63, 0, 0}};
+        c.scan_info = scans;
+        c.num_scans = 3;
+    });
 }
 
 } // namespace
@@ -496,9 +507,15 @@ TEST_F(PictureLoaderTest, AReusedBufferCarriesNothingOfThePictureBefore)
     ASSERT_TRUE(first.ok() && first.image.colorSpace().isValid());
     const PictureLoader::Result next = PictureLoader::loadInto(jpg, std::move(first.image));
     ASSERT_TRUE(next.ok()) << int(next.error.code);
-    EXPECT_FALSE(next.image.colorSpace().isValid());
+    EXPECT_EQ(next.image.colorSpace(), QColorSpace());
     EXPECT_TRUE(next.image.textKeys().isEmpty());
     EXPECT_EQ(next.image, PictureLoader::load(jpg).image);
+
+    // A profile Qt could not read still rides on the picture that had it.
+    QImage unread = photoLike(40, 30, 1);
+    unread.setColorSpace(QColorSpace::fromIccProfile("not a profile"));
+    ASSERT_NE(unread.colorSpace(), QColorSpace());
+    EXPECT_EQ(PictureLoader::loadInto(jpg, std::move(unread)).image.colorSpace(), QColorSpace());
 }
 
 namespace {
@@ -507,36 +524,7 @@ namespace {
 // write them; TurboJPEG's compressor only writes the standard ones.
 QByteArray optimizedJpeg(const QImage &image)
 {
-    jpeg_compress_struct cinfo{};
-    jpeg_error_mgr jerr{};
-    cinfo.err = jpeg_std_error(&jerr);
-    jpeg_create_compress(&cinfo);
-    unsigned char *buffer = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&cinfo, &buffer, &size);
-    cinfo.image_width = JDIMENSION(image.width());
-    cinfo.image_height = JDIMENSION(image.height());
-    cinfo.input_components = 3;
-    cinfo.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&cinfo);
-    cinfo.optimize_coding = TRUE;
-    jpeg_start_compress(&cinfo, TRUE);
-    QByteArray row(image.width() * 3, '\0');
-    while (cinfo.next_scanline < cinfo.image_height) {
-        for (int x = 0; x < image.width(); ++x) {
-            const QRgb p = image.pixel(x, int(cinfo.next_scanline));
-            row[3 * x] = char(qRed(p));
-            row[3 * x + 1] = char(qGreen(p));
-            row[3 * x + 2] = char(qBlue(p));
-        }
-        JSAMPROW rows[] = {reinterpret_cast<JSAMPLE *>(row.data())};
-        jpeg_write_scanlines(&cinfo, rows, 1);
-    }
-    jpeg_finish_compress(&cinfo);
-    jpeg_destroy_compress(&cinfo);
-    QByteArray out(reinterpret_cast<const char *>(buffer), qsizetype(size));
-    free(buffer);
-    return out;
+    return libjpegFile(image, [](jpeg_compress_struct &c) { c.optimize_coding = TRUE; });
 }
 
 } // namespace
