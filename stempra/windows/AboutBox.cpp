@@ -3,17 +3,26 @@
 #include "ui_AboutBox.h"
 
 #include <QCloseEvent>
-#include <QKeyEvent>
+#include <QShortcut>
 
 AboutBox::AboutBox(QWidget *mainWindow)
-    : QWidget(mainWindow, Qt::Window | Qt::WindowStaysOnTopHint | Qt::MSWindowsFixedSizeDialogHint),
+    // A window of its own rather than the main window's child: the zoom
+    // viewer that may open with it at start-up disables the main window, and
+    // would disable the box with it.
+    : QWidget(nullptr, Qt::Window | Qt::WindowStaysOnTopHint | Qt::MSWindowsFixedSizeDialogHint),
       m_ui(std::make_unique<Ui::AboutBox>()), m_mainWindow(mainWindow)
 {
     m_ui->setupUi(this);
     setAttribute(Qt::WA_DeleteOnClose);
     setFixedSize(size());
-    if (m_mainWindow)
+    // Escape closes the box as its close box does, also from the texts,
+    // which take the keys they are given.
+    connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this,
+            &QWidget::close);
+    if (m_mainWindow) {
         m_mainWindow->hide();
+        connect(m_mainWindow, &QObject::destroyed, this, [this] { delete this; });
+    }
 }
 
 AboutBox::~AboutBox()
@@ -32,11 +41,3 @@ void AboutBox::closeEvent(QCloseEvent *event)
     event->accept();
 }
 
-void AboutBox::keyPressEvent(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        close();
-        return;
-    }
-    QWidget::keyPressEvent(event);
-}

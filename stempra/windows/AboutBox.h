@@ -23,8 +23,6 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
-    // Escape closes the box as its close box does.
-    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     std::unique_ptr<Ui::AboutBox> m_ui;

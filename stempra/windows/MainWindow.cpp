@@ -942,6 +942,10 @@ void MainWindow::closeEvent(QCloseEvent *event)
         m_closed = true;
         runCloseSteps();
     }
+    // A window of its own, it would outlive this one and keep the program
+    // running; hidden, not closed, since closing it shows this window again.
+    if (m_aboutBox)
+        m_aboutBox->hide();
     event->accept();
 }
 

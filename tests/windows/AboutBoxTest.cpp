@@ -63,6 +63,17 @@ TEST(AboutBox, StandsInForTheMainWindowWhileOpen)
     EXPECT_TRUE(main.isEnabled());
 }
 
+TEST(AboutBox, StaysUsableWhileTheViewerHoldsTheMainWindowDisabled)
+{
+    // At the first start the zoom viewer may open with it.
+    QMainWindow main;
+    main.show();
+    QPointer<AboutBox> box = new AboutBox(&main);
+    box->show();
+    main.setEnabled(false);
+    EXPECT_TRUE(box->isEnabled());
+}
+
 TEST(AboutBox, DiscardingItNeverLeavesTheMainWindowDisabled)
 {
     QMainWindow main;
@@ -120,7 +131,10 @@ TEST(AboutBox, EscapeClosesItAndBringsTheMainWindowBack)
     main.show();
     QPointer<AboutBox> box = new AboutBox(&main);
     box->show();
-    QTest::keyClick(box, Qt::Key_Escape);
+    box->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(box));
+    // Where the focus starts: in the texts.
+    QTest::keyClick(box->controls()->whatsNewText, Qt::Key_Escape);
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(box.isNull());
     EXPECT_TRUE(main.isVisible());
