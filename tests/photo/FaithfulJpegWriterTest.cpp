@@ -216,30 +216,10 @@ QByteArray withOrientation(const QByteArray &jpegFile, int orientation)
 // Coded with Huffman tables fitted to the picture, as many editors do.
 QByteArray fittedTables(const QImage &rgb32, int quality)
 {
-    jpeg_compress_struct out{};
-    jpeg_error_mgr errors;
-    out.err = jpeg_std_error(&errors);
-    jpeg_create_compress(&out);
-    unsigned char *buffer = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&out, &buffer, &size);
-    out.image_width = JDIMENSION(rgb32.width());
-    out.image_height = JDIMENSION(rgb32.height());
-    out.input_components = 4;
-    out.in_color_space = JCS_EXT_BGRX;
-    jpeg_set_defaults(&out);
-    jpeg_set_quality(&out, quality, TRUE);
-    out.optimize_coding = TRUE;
-    jpeg_start_compress(&out, TRUE);
-    while (out.next_scanline < out.image_height) {
-        auto *line = const_cast<JSAMPROW>(rgb32.constScanLine(int(out.next_scanline)));
-        jpeg_write_scanlines(&out, &line, 1);
-    }
-    jpeg_finish_compress(&out);
-    jpeg_destroy_compress(&out);
-    QByteArray file(reinterpret_cast<const char *>(buffer), qsizetype(size));
-    std::free(buffer);
-    return file;
+    return libjpegFile(rgb32, [quality](jpeg_compress_struct &c) {
+        jpeg_set_quality(&c, quality, TRUE);
+        c.optimize_coding = TRUE;
+    });
 }
 
 QByteArray huffmanTables(const QByteArray &jpegFile)

@@ -55,37 +55,6 @@ bool near(QRgb p, int r, int g, int b, int tolerance = 12)
            std::abs(qBlue(p) - b) <= tolerance;
 }
 
-// A JPEG coded by libjpeg, with settings TurboJPEG's compressor does not
-// offer: tune changes them after the defaults.
-QByteArray libjpegFile(const QImage &picture,
-                       const std::function<void(jpeg_compress_struct &)> &tune)
-{
-    const QImage rgb = picture.convertToFormat(QImage::Format_RGB888);
-    jpeg_compress_struct c{};
-    jpeg_error_mgr errors{};
-    c.err = jpeg_std_error(&errors);
-    jpeg_create_compress(&c);
-    unsigned char *out = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&c, &out, &size);
-    c.image_width = JDIMENSION(rgb.width());
-    c.image_height = JDIMENSION(rgb.height());
-    c.input_components = 3;
-    c.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&c);
-    tune(c);
-    jpeg_start_compress(&c, TRUE);
-    while (c.next_scanline < c.image_height) {
-        JSAMPROW row = const_cast<uchar *>(rgb.constScanLine(int(c.next_scanline)));
-        jpeg_write_scanlines(&c, &row, 1);
-    }
-    jpeg_finish_compress(&c);
-    jpeg_destroy_compress(&c);
-    const QByteArray bytes(reinterpret_cast<const char *>(out), qsizetype(size));
-    std::free(out);
-    return bytes;
-}
-
 // A sequential JPEG that sends each colour component in a scan of its own,
 // as some encoders write it.
 QByteArray scanPerComponent(const QImage &picture)

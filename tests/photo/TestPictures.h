@@ -8,6 +8,10 @@
 #include <QRandomGenerator>
 
 #include <cmath>
+#include <cstdio> // before jpeglib.h, which uses FILE
+#include <cstdlib>
+#include <functional>
+#include <jpeglib.h>
 #include <ostream>
 #include <turbojpeg.h>
 
@@ -60,6 +64,37 @@ inline QByteArray jpeg(const QImage &rgb32, int subsamp = TJSAMP_444, int qualit
 {
     return compress(rgb32.constBits(), rgb32.width(), int(rgb32.bytesPerLine()), rgb32.height(),
                     TJPF_BGRX, subsamp, quality, flags);
+}
+
+// A JPEG coded by libjpeg, with settings TurboJPEG's compressor does not
+// offer: tune changes them after the defaults.
+inline QByteArray libjpegFile(const QImage &picture,
+                       const std::function<void(jpeg_compress_struct &)> &tune)
+{
+    const QImage rgb = picture.convertToFormat(QImage::Format_RGB888);
+    jpeg_compress_struct c{};
+    jpeg_error_mgr errors{};
+    c.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&c);
+    unsigned char *out = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&c, &out, &size);
+    c.image_width = JDIMENSION(rgb.width());
+    c.image_height = JDIMENSION(rgb.height());
+    c.input_components = 3;
+    c.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&c);
+    tune(c);
+    jpeg_start_compress(&c, TRUE);
+    while (c.next_scanline < c.image_height) {
+        JSAMPROW row = const_cast<uchar *>(rgb.constScanLine(int(c.next_scanline)));
+        jpeg_write_scanlines(&c, &row, 1);
+    }
+    jpeg_finish_compress(&c);
+    jpeg_destroy_compress(&c);
+    const QByteArray bytes(reinterpret_cast<const char *>(out), qsizetype(size));
+    std::free(out);
+    return bytes;
 }
 
 inline bool writeFile(const QString &path, const QByteArray &bytes)
