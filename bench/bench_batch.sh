@@ -26,33 +26,14 @@ COUNT=12
 WIDTH=4000
 HEIGHT=3000
 
-for tool in convert djpeg cjpeg /usr/bin/time python3 exiv2; do
-    command -v "$tool" >/dev/null || { echo "missing: $tool" >&2; exit 2; }
-done
-[ -x "$STEMPRA" ] || { echo "missing: $STEMPRA (build the stempra target)" >&2; exit 2; }
-
-# In memory when the machine has it: a shared disk's write-back would drown
-# the codec work being compared (and our writer flushes each file to disk).
-if [ -z "${TMPDIR:-}" ] && [ -d /dev/shm ] && [ -w /dev/shm ]; then TMPDIR=/dev/shm; fi
-WORK=$(mktemp -d "${TMPDIR:-/tmp}/bench_batch.XXXXXX")
-trap 'rm -rf "$WORK"' EXIT
+. "$(dirname "$0")/common.sh"
+need_tools convert djpeg cjpeg /usr/bin/time python3 exiv2
+need_built "$STEMPRA"
+make_work_folder bench_batch
 SRC=$WORK/photos
 OUT=$WORK/plain
-mkdir -p "$SRC" "$OUT"
-
-# One smooth fractal landscape with a little grain, then cheap variants of it
-# (shifted, recoloured), so that no two files are alike.
-echo "making $COUNT pictures of ${WIDTH}x${HEIGHT}..." >&2
-convert -size ${WIDTH}x${HEIGHT} -seed 7 plasma:green-blue -blur 0x3 \
-    -attenuate 0.25 +noise Gaussian "$WORK/base.ppm"
-i=1
-while [ $i -le $COUNT ]; do
-    convert "$WORK/base.ppm" -roll +$((i * 331))+$((i * 197)) \
-        -modulate 100,$((80 + i * 3)),$((70 + i * 5)) \
-        -quality 92 -sampling-factor 2x2 "$SRC/photo_$i.jpg"
-    i=$((i + 1))
-done
-rm -f "$WORK/base.ppm"
+mkdir -p "$OUT"
+make_photos "$SRC" $COUNT $WIDTH $HEIGHT
 
 # What a camera writes: a maker note of its own format makes up most of it.
 python3 - "$WORK/metadata.txt" <<'EOF'

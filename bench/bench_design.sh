@@ -21,29 +21,12 @@ COUNT=12
 WIDTH=4000
 HEIGHT=3000
 
-for tool in convert /usr/bin/time python3; do
-    command -v "$tool" >/dev/null || { echo "missing: $tool" >&2; exit 2; }
-done
-[ -x "$STEMPRA" ] || { echo "missing: $STEMPRA (build the stempra target)" >&2; exit 2; }
-
-# In memory when the machine has it, so that the disk does not drown the work.
-if [ -z "${TMPDIR:-}" ] && [ -d /dev/shm ] && [ -w /dev/shm ]; then TMPDIR=/dev/shm; fi
-WORK=$(mktemp -d "${TMPDIR:-/tmp}/bench_design.XXXXXX")
-trap 'rm -rf "$WORK"' EXIT
+. "$(dirname "$0")/common.sh"
+need_tools convert /usr/bin/time python3
+need_built "$STEMPRA"
+make_work_folder bench_design
 SRC=$WORK/photos
-mkdir -p "$SRC"
-
-echo "making $COUNT pictures of ${WIDTH}x${HEIGHT}..." >&2
-convert -size ${WIDTH}x${HEIGHT} -seed 7 plasma:green-blue -blur 0x3 \
-    -attenuate 0.25 +noise Gaussian "$WORK/base.ppm"
-i=1
-while [ $i -le $COUNT ]; do
-    convert "$WORK/base.ppm" -roll +$((i * 331))+$((i * 197)) \
-        -modulate 100,$((80 + i * 3)),$((70 + i * 5)) \
-        -quality 92 -sampling-factor 2x2 "$SRC/photo_$i.jpg"
-    i=$((i + 1))
-done
-rm -f "$WORK/base.ppm"
+make_photos "$SRC" $COUNT $WIDTH $HEIGHT
 convert -size 600x400 xc:none -fill 'rgba(200,40,40,0.9)' -draw 'ellipse 300,200 260,160 0,360' \
     -blur 0x8 "$WORK/logo.png"
 

@@ -17,16 +17,10 @@ REPS=${2:-5}
 STEMPRA=$BUILD/bin/stempra
 BASELINE=${3:+$3/bin/stempra}
 LIMIT=$BUILD/bench/bench_jpeg_limit
-for tool in "$STEMPRA" "$LIMIT" ${BASELINE:+"$BASELINE"}; do
-    [ -x "$tool" ] || { echo "missing: $tool (build the stempra and bench_jpeg_limit targets)" >&2; exit 2; }
-done
-command -v python3 >/dev/null || { echo "missing: python3" >&2; exit 2; }
-
-# In memory when the machine has it: the disk's write-back would drown the
-# codec work being compared.
-if [ -z "${TMPDIR:-}" ] && [ -d /dev/shm ] && [ -w /dev/shm ]; then TMPDIR=/dev/shm; fi
-WORK=$(mktemp -d "${TMPDIR:-/tmp}/bench_recursive.XXXXXX")
-trap 'rm -rf "$WORK"' EXIT
+. "$(dirname "$0")/common.sh"
+need_built "$STEMPRA" "$LIMIT" ${BASELINE:+"$BASELINE"}
+need_tools python3
+make_work_folder bench_recursive
 
 echo "making 1000 pictures of 640x480 and 12 of 4000x3000..." >&2
 QT_QPA_PLATFORM=offscreen "$LIMIT" make "$WORK/small" 1000 640 480 10
@@ -34,19 +28,6 @@ QT_QPA_PLATFORM=offscreen "$LIMIT" make "$WORK/large" 12 4000 3000 1
 
 SIGN="--text Stempra-bench --size 60 --angle 30 --x 40 --y 400 --color #FF2020"
 
-# Wall seconds of one command, from a monotonic clock.
-timed() {
-    python3 - "$@" <<'PY'
-import subprocess, sys, time
-start = time.monotonic()
-done = subprocess.run(sys.argv[1:], stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
-wall = time.monotonic() - start
-if done.returncode != 0:
-    sys.stderr.write(done.stderr.decode(errors="replace"))
-    sys.exit(1)
-print("%.3f" % wall)
-PY
-}
 
 for case in small large; do
     : >"$WORK/$case.limit"
@@ -58,12 +39,12 @@ for case in small large; do
         "$LIMIT" run "$WORK/$case" "$WORK/out" >>"$WORK/$case.limit"
         rm -rf "$WORK/out"
         # shellcheck disable=SC2086
-        timed "$STEMPRA" --sign-folder "$WORK/$case" --recursive --out-dir "$WORK/out" \
+        wall_seconds "$STEMPRA" --sign-folder "$WORK/$case" --recursive --out-dir "$WORK/out" \
             --report "$WORK/report.jsonl" $SIGN >>"$WORK/$case.ours"
         if [ -n "$BASELINE" ]; then
             rm -rf "$WORK/out"
             # shellcheck disable=SC2086
-            timed "$BASELINE" --sign-folder "$WORK/$case" --recursive --out-dir "$WORK/out" \
+            wall_seconds "$BASELINE" --sign-folder "$WORK/$case" --recursive --out-dir "$WORK/out" \
                 --report "$WORK/report.jsonl" $SIGN >>"$WORK/$case.base"
         fi
         echo "  $case, repetition $r: limit $(tail -n1 "$WORK/$case.limit") s, ours $(tail -n1 "$WORK/$case.ours") s${BASELINE:+, baseline $(tail -n1 "$WORK/$case.base") s}" >&2

@@ -19,44 +19,14 @@ WIDTH=4000
 HEIGHT=3000
 CORES=$(nproc)
 
-for tool in convert vipsthumbnail python3; do
-    command -v "$tool" >/dev/null || { echo "missing: $tool" >&2; exit 2; }
-done
-[ -x "$STEMPRA" ] || { echo "missing: $STEMPRA (build the stempra target)" >&2; exit 2; }
-
-if [ -z "${TMPDIR:-}" ] && [ -d /dev/shm ] && [ -w /dev/shm ]; then TMPDIR=/dev/shm; fi
-WORK=$(mktemp -d "${TMPDIR:-/tmp}/bench_resize.XXXXXX")
-trap 'rm -rf "$WORK"' EXIT
+. "$(dirname "$0")/common.sh"
+need_tools convert vipsthumbnail python3
+need_built "$STEMPRA"
+make_work_folder bench_resize
 SRC=$WORK/photos
-mkdir -p "$SRC"
+make_photos "$SRC" $COUNT $WIDTH $HEIGHT
 
-echo "making $COUNT pictures of ${WIDTH}x${HEIGHT}..." >&2
-convert -size ${WIDTH}x${HEIGHT} -seed 7 plasma:green-blue -blur 0x3 \
-    -attenuate 0.25 +noise Gaussian "$WORK/base.ppm"
-i=1
-while [ $i -le $COUNT ]; do
-    convert "$WORK/base.ppm" -roll +$((i * 331))+$((i * 197)) \
-        -modulate 100,$((80 + i * 3)),$((70 + i * 5)) \
-        -quality 92 -sampling-factor 2x2 "$SRC/photo_$i.jpg"
-    i=$((i + 1))
-done
-rm -f "$WORK/base.ppm"
-
-SIGN="--text Stempra-bench --anchor se --size-pct 4 --color '#FF2020'"
-
-# Wall seconds of one shell command, from a monotonic clock.
-timed() {
-    python3 - "$1" <<'PY'
-import subprocess, sys, time
-start = time.monotonic()
-done = subprocess.run(sys.argv[1], shell=True, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
-wall = time.monotonic() - start
-if done.returncode != 0:
-    sys.stderr.write(done.stderr.decode(errors="replace"))
-    sys.exit(1)
-print("%.3f" % wall)
-PY
-}
+SIGN="--text Stempra-bench --anchor se --size-pct 4 --color #FF2020"
 
 : >"$WORK/ours"
 : >"$WORK/vips"
@@ -64,11 +34,12 @@ r=1
 while [ $r -le "$REPS" ]; do
     rm -rf "$WORK/out"
     mkdir -p "$WORK/out"
-    timed "\"$STEMPRA\" --sign-folder \"$SRC\" --out-dir \"$WORK/out\" --resize 2048 $SIGN" \
+    # shellcheck disable=SC2086
+    wall_seconds "$STEMPRA" --sign-folder "$SRC" --out-dir "$WORK/out" --resize 2048 $SIGN \
         >>"$WORK/ours"
     rm -rf "$WORK/out"
     mkdir -p "$WORK/out"
-    timed "ls \"$SRC\"/*.jpg | xargs -P $CORES -n 1 vipsthumbnail --size 2048 -o \"$WORK/out/%s.jpg\"" \
+    wall_seconds sh -c "ls \"$SRC\"/*.jpg | xargs -P $CORES -n 1 vipsthumbnail --size 2048 -o \"$WORK/out/%s.jpg\"" \
         >>"$WORK/vips"
     echo "  repetition $r: stempra $(tail -n1 "$WORK/ours") s, vipsthumbnail $(tail -n1 "$WORK/vips") s" >&2
     r=$((r + 1))

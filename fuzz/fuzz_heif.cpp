@@ -4,6 +4,8 @@
 // with exiv2. Inputs that are not HEIF are left out, since fuzz_loader has
 // the other formats.
 
+#include "FuzzSupport.h"
+
 #include "photo/HeifReader.h"
 #include "photo/PhotoMetadata.h"
 #include "photo/PictureHeader.h"
@@ -11,31 +13,16 @@
 
 #include <QByteArray>
 #include <QFile>
-#include <QGuiApplication>
 
 #include <cstdint>
 #include <cstdlib>
 #include <unistd.h>
 
-namespace {
-
-// Smaller than the program's budget so that each run stays quick; the code
-// that enforces it is the same.
-constexpr qint64 FuzzPixelBudget = 2'000'000;
-
-void check(bool condition)
-{
-    if (!condition)
-        std::abort(); // a broken promise of the reader is a finding too
-}
-
-} // namespace
+using Fuzz::check;
 
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
-    static QGuiApplication app(*argc, *argv);
+    Fuzz::startQt(argc, argv);
     return 0;
 }
 
@@ -46,14 +33,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (!HeifReader::isHeif(bytes.constData(), bytes.size()))
         return 0;
     const PictureLoader::Result r =
-        PictureLoader::decode(bytes, QStringLiteral("fuzz.heic"), QImage(), FuzzPixelBudget);
-    if (r.ok()) {
-        check(!r.image.isNull() && r.image.format() == QImage::Format_RGB32);
-        check(qint64(r.image.width()) * r.image.height() <= FuzzPixelBudget);
-        check(r.orientation == Orientation());
-    } else {
-        check(r.image.isNull() && r.error.file == QStringLiteral("fuzz.heic"));
-    }
+        PictureLoader::decode(bytes, QStringLiteral("fuzz.heic"), QImage(), Fuzz::PixelBudget);
+    Fuzz::checkResult(r);
+    // Upright already, and a failure names the file.
+    check(r.ok() ? r.orientation == Orientation() : r.error.file == QStringLiteral("fuzz.heic"));
 
     const QByteArray head = HeifReader::metadataAsJpegHead(bytes);
     if (!head.isEmpty()) {

@@ -8,6 +8,8 @@
 // the loader takes goes through the faithful writer, whose every accepted
 // copy must decode under libjpeg without a warning, at the source's size.
 
+#include "FuzzSupport.h"
+
 #include "photo/FaithfulJpegWriter.h"
 #include "photo/JpegSegments.h"
 #include "photo/PhotoMetadata.h"
@@ -18,7 +20,6 @@
 #include <QColorSpace>
 #include <QCoreApplication>
 #include <QFile>
-#include <QGuiApplication>
 
 #include <csetjmp>
 #include <cstdint>
@@ -30,27 +31,8 @@
 
 namespace {
 
-// Smaller than the program's budget so that each run stays quick; the code
-// that enforces it is the same.
-constexpr qint64 FuzzPixelBudget = 2'000'000;
-
-void check(bool condition)
-{
-    if (!condition)
-        std::abort(); // a broken promise of the loader is a finding too
-}
-
-void checkResult(const PictureLoader::Result &r)
-{
-    if (!r.ok()) {
-        check(r.image.isNull());
-        return;
-    }
-    check(!r.image.isNull());
-    check(r.image.format() == QImage::Format_RGB32);
-    check(qint64(r.image.width()) * r.image.height() <= FuzzPixelBudget);
-    check(r.orientation.tag() >= 1 && r.orientation.tag() <= 8);
-}
+using Fuzz::check;
+using Fuzz::checkResult;
 
 // The walker never hands out a payload outside the data, and ends once.
 void walkSegments(const uchar *data, qint64 size)
@@ -184,11 +166,7 @@ void reportDisagreement(const PictureLoader::Result &file, const PictureLoader::
 
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    // The image readers' complaints about broken files would drown the
-    // fuzzer's own report.
-    qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
-    static QGuiApplication app(*argc, *argv);
+    Fuzz::startQt(argc, argv);
     return 0;
 }
 
@@ -206,13 +184,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QSize header = PictureHeader::size(path);
     check(!header.isValid() || (header.width() >= 0 && header.height() >= 0));
     walkSegments(data, qint64(size));
-    PictureLoader::Result r = PictureLoader::loadInto(path, std::move(reuse), FuzzPixelBudget);
+    PictureLoader::Result r = PictureLoader::loadInto(path, std::move(reuse), Fuzz::PixelBudget);
     checkResult(r);
     if (size % 4 == 1) {
         // From memory, into a fresh picture: the same answer, the same pixels.
         const PictureLoader::Result again = PictureLoader::decode(
             QByteArray::fromRawData(reinterpret_cast<const char *>(data), qsizetype(size)), path,
-            QImage(), FuzzPixelBudget);
+            QImage(), Fuzz::PixelBudget);
         if (again.ok() != r.ok() || again.image != r.image || again.orientation != r.orientation)
             reportDisagreement(r, again, data, size);
     }
@@ -235,6 +213,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         reuse = std::move(r.image);
     }
     if (size % 4 == 0)
-        checkResult(PictureLoader::loadReduced(path, QSize(40, 30), FuzzPixelBudget));
+        checkResult(PictureLoader::loadReduced(path, QSize(40, 30), Fuzz::PixelBudget));
     return 0;
 }

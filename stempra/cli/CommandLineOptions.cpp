@@ -764,11 +764,10 @@ bool CommandLineOptions::parse(const QStringList &arguments, Request *request, Q
     // As in the window, the notice is the signature's text.
     if (writeCopyright && !r.has(QStringLiteral("copyright")))
         r.metadata.copyright = r.settings.text.trimmed();
-    // An explicit quality asks for a re-encoded copy, not the stored faithful one.
-    if (saved && r.has(QStringLiteral("quality")) && !r.has(QStringLiteral("faithful")))
-        r.faithful = false;
-    // So does a smaller copy.
-    if (saved && r.has(QStringLiteral("resize")) && !r.has(QStringLiteral("faithful")))
+    // An explicit quality or a smaller copy asks for a re-encoded copy, not
+    // the stored faithful one.
+    if (saved && (r.has(QStringLiteral("quality")) || r.has(QStringLiteral("resize"))) &&
+        !r.has(QStringLiteral("faithful")))
         r.faithful = false;
     if (r.faithful && r.has(QStringLiteral("resize"))) {
         *error = tr("--faithful tiene la foto com'è: non si usa con --resize.");

@@ -353,7 +353,8 @@ const UINT16 *CoefficientTranscoder::quantOf(int component) const
 void CoefficientTranscoder::chooseSegments(const QByteArray *replacement)
 {
     m_segments.clear();
-    std::vector<Segment> fresh;
+    // The saved segments are the APP and comment segments, every one of
+    // which the metadata gives when it is given.
     if (replacement) {
         const auto *d = reinterpret_cast<const JOCTET *>(replacement->constData());
         const qsizetype n = replacement->size();
@@ -361,14 +362,9 @@ void CoefficientTranscoder::chooseSegments(const QByteArray *replacement)
             const unsigned int length = (unsigned(d[pos + 2]) << 8 | d[pos + 3]);
             if (d[pos] != 0xFF || length < 2 || pos + 2 + qsizetype(length) > n)
                 break;
-            fresh.push_back({d[pos + 1], d + pos + 4, length - 2});
+            m_segments.push_back({d[pos + 1], d + pos + 4, length - 2});
             pos += 2 + length;
         }
-    }
-    // The saved segments are the APP and comment segments, every one of
-    // which the metadata gives when it is given.
-    if (replacement) {
-        m_segments = std::move(fresh);
         return;
     }
     for (jpeg_saved_marker_ptr m = m_in.marker_list; m; m = m->next)

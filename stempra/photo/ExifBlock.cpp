@@ -108,7 +108,7 @@ struct Parser
     std::vector<uchar> structure; // the directories themselves
     std::vector<qint64> seen;
     bool damaged = false;
-    qint64 gpsPointer = -1;
+    bool hasGps = false;
     // Ranges counted at their ends and summed once: a block of thousands of
     // entries pointing at the same bytes costs no more than one.
     std::vector<int> kept, gps;
@@ -159,7 +159,7 @@ struct Parser
                 // them while it was read: the entry must still be this one.
                 good = good && t.u16(e) == tag && t.valueInside(e);
                 if (good && tag == GpsTag)
-                    gpsPointer = e;
+                    hasGps = true;
             }
             if (!good) {
                 damaged = true;
@@ -228,7 +228,7 @@ ExifBlock::ExifBlock(const QByteArray &tiff) : m_tiff(tiff)
     const qint64 size = m_tiff.size();
     const bool little = size >= 8 && d[0] == 'I' && d[1] == 'I';
     const bool big = size >= 8 && d[0] == 'M' && d[1] == 'M';
-    Parser p{Tiff{d, size, little}, {}, {}, {}, false, -1, {}, {}};
+    Parser p{Tiff{d, size, little}, {}, {}, {}, false, false, {}, {}};
     if ((!little && !big) || p.t.u16(2) != 42) {
         m_tiff.clear();
         m_damaged = true;
@@ -270,8 +270,7 @@ ExifBlock::ExifBlock(const QByteArray &tiff) : m_tiff(tiff)
             m_tiff.truncate(end);
     }
 
-    m_gpsPointer = p.gpsPointer;
-    if (m_gpsPointer >= 0) {
+    if (p.hasGps) {
         m_gpsRanges.resize(m_tiff.size());
         for (qsizetype i = 0; i < m_gpsRanges.size(); ++i)
             m_gpsRanges[i] = char(p.owner[size_t(i)] == Gps);
@@ -291,11 +290,6 @@ ExifBlock::ExifBlock(const QByteArray &tiff) : m_tiff(tiff)
     const qint64 unit = t.find(first, 0x0128);
     const uint exifUnit = unit >= 0 && t.u16(unit + 2) == Short ? t.u16(unit + 8) : 2;
     m_unit = exifUnit == 3 ? 2 : exifUnit == 2 ? 1 : 0;
-}
-
-ExifBlock ExifBlock::empty()
-{
-    return ExifBlock(QByteArray("II*\0\x08\0\0\0\0\0\0\0\0\0", 14));
 }
 
 ExifBlock ExifBlock::minimal(int orientation, int unit, int x, int y)
@@ -351,7 +345,7 @@ QByteArray ExifBlock::edited(const Edit &edit, bool *tooLarge) const
                     t.setNumber(e, value);
     }
 
-    if (edit.dropGps && m_gpsPointer >= 0) {
+    if (edit.dropGps && !m_gpsRanges.isEmpty()) {
         for (qsizetype i = 0; i < m_gpsRanges.size(); ++i)
             if (m_gpsRanges[i])
                 out[i] = 0;

@@ -15,8 +15,6 @@ class ExifBlock
 public:
     ExifBlock() = default;
     explicit ExifBlock(const QByteArray &tiff);
-    // A block with nothing in it, for a copyright the source did not carry.
-    static ExifBlock empty();
     // A block with nothing but an orientation (none when 0) and a print size
     // (none when x is 0; unit as resolution() gives it).
     static ExifBlock minimal(int orientation, int unit, int x, int y);
@@ -51,6 +49,5 @@ private:
     QByteArray m_tiff;
     bool m_damaged = false;
     int m_unit = -1, m_x = 0, m_y = 0;
-    qint64 m_gpsPointer = -1; // its entry in the first directory
-    QByteArray m_gpsRanges;   // one byte per block byte: the GPS directory's
+    QByteArray m_gpsRanges; // one byte per block byte: the GPS directory's; empty without one
 };

@@ -1,5 +1,7 @@
 #include "photo/HeifReader.h"
 
+#include "photo/JpegSegments.h"
+
 #include "photo/PixelBuffer.h"
 
 #include <QFile>
@@ -138,21 +140,6 @@ void toRgb32(const uint8_t *from, int stride, bool alpha, QImage &image)
     }
 }
 
-void appendSegment(QByteArray &out, uchar marker, const QByteArray &signature, const char *data,
-                   qsizetype size)
-{
-    const qsizetype length = 2 + signature.size() + size;
-    out += char(0xFF);
-    out += char(marker);
-    out += char(length >> 8);
-    out += char(length & 0xFF);
-    out += signature;
-    out.append(data, size);
-}
-
-// A segment's payload cannot pass 65533 bytes.
-constexpr qsizetype MaxPayload = 65533;
-
 QByteArray metadataBlock(heif_image_handle *handle, heif_item_id id)
 {
     const size_t size = heif_image_handle_get_metadata_size(handle, id);
@@ -202,24 +189,11 @@ QByteArray jpegHead(heif_image_handle *handle)
         return {};
 
     QByteArray out("\xFF\xD8", 2);
-    const QByteArray exifSignature("Exif\0\0", 6);
-    if (!exif.isEmpty() && exif.size() + exifSignature.size() <= MaxPayload)
-        appendSegment(out, 0xE1, exifSignature, exif.constData(), exif.size());
-    const QByteArray xmpSignature("http://ns.adobe.com/xap/1.0/\0", 29);
-    if (!xmp.isEmpty() && xmp.size() + xmpSignature.size() <= MaxPayload)
-        appendSegment(out, 0xE1, xmpSignature, xmp.constData(), xmp.size());
-    constexpr qsizetype IccChunk = 65519; // the payload less the signature, count and number
-    const qsizetype chunks = (icc.size() + IccChunk - 1) / IccChunk;
-    if (chunks <= 255) {
-        for (qsizetype i = 0; i < chunks; ++i) {
-            QByteArray signature("ICC_PROFILE\0", 12);
-            signature += char(i + 1);
-            signature += char(chunks);
-            const qsizetype from = i * IccChunk;
-            appendSegment(out, 0xE2, signature, icc.constData() + from,
-                          std::min(IccChunk, icc.size() - from));
-        }
-    }
+    for (const auto &[signature, block] :
+         {std::pair{JpegSegments::ExifSignature, exif}, std::pair{JpegSegments::XmpSignature, xmp}})
+        if (!block.isEmpty() && signature.size() + block.size() <= JpegSegments::MaxPayload)
+            JpegSegments::append(out, 0xE1, signature + block);
+    JpegSegments::appendIcc(out, icc); // a profile too large for a JPEG is left out
     out += "\xFF\xD9";
     return out;
 }

@@ -357,3 +357,25 @@ int JpegSegments::zeroEmbeddedPictures(uchar *data, qint64 size, const uchar *ke
     }
     return found;
 }
+
+void JpegSegments::append(QByteArray &out, uchar marker, const QByteArray &payload)
+{
+    const qsizetype length = 2 + payload.size();
+    out.append(char(0xFF));
+    out.append(char(marker));
+    out.append(char(length >> 8));
+    out.append(char(length & 0xFF));
+    out.append(payload);
+}
+
+bool JpegSegments::appendIcc(QByteArray &out, const QByteArray &icc)
+{
+    // Each chunk carries the signature, its number and the count.
+    const qsizetype chunk = MaxPayload - IccSignature.size() - 2;
+    const qsizetype count = (icc.size() + chunk - 1) / chunk;
+    if (count > 255)
+        return false;
+    for (qsizetype i = 0; i < count; ++i)
+        append(out, 0xE2, IccSignature + char(i + 1) + char(count) + icc.mid(i * chunk, chunk));
+    return true;
+}

@@ -2,6 +2,7 @@
 
 #include "photo/Orientation.h"
 
+#include <QByteArray>
 #include <QtGlobal>
 
 // Walks the segments of a JPEG stream in front of its first scan, the one
@@ -76,6 +77,19 @@ public:
     // Width and height from the frame header; false when there is none in
     // front of the first scan.
     static bool frameSize(const uchar *data, qint64 size, int *width, int *height);
+
+    // Writing: the most a segment carries once its marker and length are
+    // off, and the signatures that open the metadata segments.
+    static constexpr qsizetype MaxPayload = 65535 - 2;
+    inline static const QByteArray ExifSignature{"Exif\0\0", 6};
+    inline static const QByteArray XmpSignature{"http://ns.adobe.com/xap/1.0/\0", 29};
+    inline static const QByteArray IccSignature{"ICC_PROFILE\0", 12};
+    // Appends a segment: its marker, its length, then payload (at most
+    // MaxPayload bytes).
+    static void append(QByteArray &out, uchar marker, const QByteArray &payload);
+    // Appends a colour profile in numbered APP2 segments; false, and nothing
+    // appended, when it would take more than the 255 a profile may have.
+    static bool appendIcc(QByteArray &out, const QByteArray &icc);
 
 private:
     const uchar *m_data;

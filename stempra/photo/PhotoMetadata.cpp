@@ -1,6 +1,7 @@
 #include "photo/PhotoMetadata.h"
 
 #include "photo/ExifBlock.h"
+#include "photo/HeifReader.h"
 #include "photo/JpegSegments.h"
 #include "photo/PhotoshopResources.h"
 
@@ -60,13 +61,12 @@ namespace {
 // A JPEG's head rarely passes a few hundred kB; this bounds what a file
 // that never reaches its picture data can make us read.
 constexpr qint64 MaxHeadBytes = 16 << 20;
-// Payload limit of one JPEG segment once its marker and length are off.
-constexpr int MaxSegment = 65535 - 2;
+constexpr qsizetype MaxSegment = JpegSegments::MaxPayload;
 constexpr uchar App0 = 0xE0, App1 = 0xE1, App2 = 0xE2, App13 = 0xED, App14 = 0xEE, Com = 0xFE;
-const QByteArray ExifSignature("Exif\0\0", 6);
-const QByteArray XmpSignature("http://ns.adobe.com/xap/1.0/\0", 29);
+const QByteArray &ExifSignature = JpegSegments::ExifSignature;
+const QByteArray &XmpSignature = JpegSegments::XmpSignature;
 const QByteArray ExtendedXmpSignature("http://ns.adobe.com/xmp/extension/\0", 35);
-const QByteArray IccSignature("ICC_PROFILE\0", 12);
+const QByteArray &IccSignature = JpegSegments::IccSignature;
 const QByteArray PhotoshopSignature("Photoshop 3.0\0", 14);
 const QByteArray JfifSignature("JFIF\0", 5);
 const QByteArray JfxxSignature("JFXX\0", 5);
@@ -131,16 +131,6 @@ qint64 headLength(const char *data, qint64 size)
     default:
         return Malformed;
     }
-}
-
-void appendSegment(QByteArray &out, uchar marker, const QByteArray &payload)
-{
-    const qsizetype length = 2 + payload.size();
-    out.append(char(0xFF));
-    out.append(char(marker));
-    out.append(char(length >> 8));
-    out.append(char(length & 0xFF));
-    out.append(payload);
 }
 
 bool startsWith(const std::string &text, const char *prefix)
@@ -304,6 +294,11 @@ PhotoMetadata PhotoMetadata::read(const QString &path, const QColorSpace &loaded
                     break;
                 head += more;
             }
+        } else if (HeifReader::isHeif(head.constData(), head.size())) {
+            // Its metadata comes laid out as a JPEG's head, so that it
+            // reaches a copy the way a JPEG's does.
+            if (QByteArray laidOut = HeifReader::metadataAsJpegHead(path); !laidOut.isEmpty())
+                head = std::move(laidOut);
         }
     }
     return fromBytes(head.constData(), head.size(), path, loadedColours);
@@ -463,9 +458,9 @@ QByteArray PhotoMetadata::segments(QSize written, Problem *leftOutProblem, Orien
             exifPrintSize = d.exif[size_t(p.index)].resolution(&unit, &x, &y);
     }
     if (jfifPiece)
-        appendSegment(out, App0, jfifPiece->payload);
+        JpegSegments::append(out, App0, jfifPiece->payload);
     else if (exifPrintSize && coding == Coding::Fresh)
-        appendSegment(out, App0, jfif(unit, x, y)); // ours is YCbCr: JFIF says so rightly
+        JpegSegments::append(out, App0, jfif(unit, x, y)); // ours is YCbCr: JFIF says so rightly
     // A JFIF header would make a kept RGB picture read as YCbCr; there EXIF
     // alone carries the print size.
     const bool exifForPrintSize = !jfifPiece && exifPrintSize && coding == Coding::Kept;
@@ -476,13 +471,13 @@ QByteArray PhotoMetadata::segments(QSize written, Problem *leftOutProblem, Orien
             block.edited({orientation.tag(), written, choice.stripGps, copyright}, &tooLarge);
         leftOut = leftOut || tooLarge;
         if (!tiff.isEmpty())
-            appendSegment(out, App1, ExifSignature + tiff);
+            JpegSegments::append(out, App1, ExifSignature + tiff);
     };
     const XmpEdit xmpEdit{orientation.tag(), written, choice.stripGps, choice.copyright};
     auto appendXmp = [&](const XmpPacket &packet) {
         const QByteArray xmp = xmpFor(packet, xmpEdit, &leftOut);
         if (!xmp.isEmpty())
-            appendSegment(out, App1, XmpSignature + xmp);
+            JpegSegments::append(out, App1, XmpSignature + xmp);
     };
     auto appendPhotoshop = [&](const QByteArray &resources) {
         const QByteArray edited =
@@ -490,18 +485,11 @@ QByteArray PhotoMetadata::segments(QSize written, Problem *leftOutProblem, Orien
         // Readers join the resources of consecutive segments.
         const qsizetype chunk = MaxSegment - PhotoshopSignature.size();
         for (qsizetype from = 0; from < edited.size(); from += chunk)
-            appendSegment(out, App13, PhotoshopSignature + edited.mid(from, chunk));
+            JpegSegments::append(out, App13, PhotoshopSignature + edited.mid(from, chunk));
     };
     auto appendIcc = [&] {
-        const qsizetype chunk = MaxSegment - IccSignature.size() - 2;
-        const qsizetype count = (d.icc.size() + chunk - 1) / chunk;
-        if (count > 255) {
+        if (!JpegSegments::appendIcc(out, d.icc))
             leftOut = true;
-            return;
-        }
-        for (qsizetype i = 0; i < count; ++i)
-            appendSegment(out, App2,
-                          IccSignature + char(i + 1) + char(count) + d.icc.mid(i * chunk, chunk));
     };
 
     bool exifDone = false, xmpDone = false, photoshopDone = false;
@@ -522,11 +510,11 @@ QByteArray PhotoMetadata::segments(QSize written, Problem *leftOutProblem, Orien
             break;
         case Piece::Adobe:
             if (coding == Coding::Kept) {
-                appendSegment(out, App14, p.payload); // it tells how the kept data is coded
+                JpegSegments::append(out, App14, p.payload); // it tells how the kept data is coded
             } else if (!choice.strip) {
                 QByteArray adobe = p.payload;
                 adobe[11] = char(1); // YCbCr, as our encoder writes it
-                appendSegment(out, App14, adobe);
+                JpegSegments::append(out, App14, adobe);
             }
             break;
         case Piece::Exif:
@@ -541,7 +529,7 @@ QByteArray PhotoMetadata::segments(QSize written, Problem *leftOutProblem, Orien
             break;
         case Piece::ExtendedXmp:
             if (!choice.strip && !(choice.stripGps && p.payload.contains("exif:GPS")))
-                appendSegment(out, p.marker, p.payload);
+                JpegSegments::append(out, p.marker, p.payload);
             break;
         case Piece::Photoshop:
             if (!choice.strip)
@@ -550,14 +538,14 @@ QByteArray PhotoMetadata::segments(QSize written, Problem *leftOutProblem, Orien
             break;
         case Piece::Other:
             if (!choice.strip)
-                appendSegment(out, p.marker, p.payload);
+                JpegSegments::append(out, p.marker, p.payload);
             break;
         }
     }
     // A copyright the source had no block for.
     if (!copyright.isEmpty()) {
         if (!exifDone)
-            appendExif(ExifBlock::empty());
+            appendExif(ExifBlock::minimal(0, 0, 0, 0));
         if (!xmpDone) {
             try {
                 auto none = std::make_shared<Exiv2::XmpData>();

@@ -32,9 +32,9 @@ public:
     PhotoMetadata(); // nothing to write
 
     // Reads only the segments in front of a JPEG's picture data, so the
-    // file's bulk is never read twice. Other formats carry only the colour
-    // profile their decoder found (loadedColours), as does a JPEG without
-    // one of its own.
+    // file's bulk is never read twice, and a HEIF's metadata. Other formats
+    // carry only the colour profile their decoder found (loadedColours), as
+    // does a JPEG without one of its own.
     static PhotoMetadata read(const QString &path, const QColorSpace &loadedColours = {});
     // As read(), from a whole file or its head already in memory; name is
     // the file's name for messages.

@@ -16,13 +16,18 @@ quint32 be32(const uchar *p)
 // header is read in growing steps, and never more than this.
 constexpr qint64 MaxHeadBytes = 16 << 20;
 
-QSize jpegSize(QFile &file, QByteArray head)
+// The segments in front of the frame header, the Exif one among them, are
+// all in the head once the frame header is.
+QSize jpegSize(QFile &file, QByteArray head, bool upright)
 {
     for (;;) {
         const auto *data = reinterpret_cast<const uchar *>(head.constData());
         int width = 0, height = 0;
-        if (JpegSegments::frameSize(data, head.size(), &width, &height))
-            return QSize(width, height);
+        if (JpegSegments::frameSize(data, head.size(), &width, &height)) {
+            const QSize stored(width, height);
+            return upright ? JpegSegments::exifOrientation(data, head.size()).uprightSize(stored)
+                           : stored;
+        }
         if (JpegSegments::walk(data, head.size()) != JpegSegments::End::Cut ||
             head.size() >= MaxHeadBytes || file.atEnd())
             return {};
@@ -34,9 +39,7 @@ QSize jpegSize(QFile &file, QByteArray head)
     }
 }
 
-} // namespace
-
-QSize PictureHeader::size(const QString &path)
+QSize sizeOf(const QString &path, bool upright)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -45,7 +48,7 @@ QSize PictureHeader::size(const QString &path)
     const auto *start = reinterpret_cast<const uchar *>(head.constData());
     const qint64 got = std::min<qint64>(head.size(), 24);
     if (JpegSegments::isJpeg(start, head.size()))
-        return jpegSize(file, head);
+        return jpegSize(file, head, upright);
     if (HeifReader::isHeif(head.constData(), head.size()))
         return HeifReader::size(path);
     static const uchar png[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
@@ -56,4 +59,16 @@ QSize PictureHeader::size(const QString &path)
             return QSize(int(w), int(h));
     }
     return {};
+}
+
+} // namespace
+
+QSize PictureHeader::size(const QString &path)
+{
+    return sizeOf(path, false);
+}
+
+QSize PictureHeader::uprightSize(const QString &path)
+{
+    return sizeOf(path, true);
 }

@@ -8,4 +8,7 @@
 // when the header cannot be read.
 namespace PictureHeader {
 QSize size(const QString &path);
+// The size as the picture is seen: a JPEG's turned by its orientation tag,
+// read from the same head.
+QSize uprightSize(const QString &path);
 } // namespace PictureHeader

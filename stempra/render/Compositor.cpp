@@ -45,13 +45,9 @@ qint32 escapement(const SignatureSettings &s)
     return (s.rotation % 360) * 10;
 }
 
-// The turn drawRotatedText gives the text, for what is drawn beside it.
 QTransform turnOf(const SignatureSettings &s)
 {
-    QTransform t;
-    if (const int e = ((escapement(s) % 3600) + 3600) % 3600; e != 0)
-        t.rotate(-e / 10.0);
-    return t;
+    return rotatedTextTurn(escapement(s));
 }
 
 QColor opaque(const QColor &c)
@@ -394,26 +390,24 @@ Inks chooseInks(const QImage &under, const QPoint &offset, const SignatureSettin
     return {ink, other, other};
 }
 
-void printSignature(QPainter &p, const SignatureSettings &s, const QList<QPointF> &origins,
-                    const Inks &inks)
+// One copy of the signature, its origin at at.
+void printSignature(QPainter &p, const SignatureSettings &s, QPointF at, const Inks &inks)
 {
     const int depth = shadowDepth(s);
     const bool text = showsText(s);
-    for (const QPointF &at : origins) {
-        if (text && depth > 0) {
-            p.setPen(inks.shade);
-            for (int offset = 1; offset <= depth; ++offset)
-                drawText(p, s, at + QPointF(offset, offset));
-        }
-        if (text && s.outlineWidth > 0)
-            drawOutline(p, s, at, inks.outline);
-        if (text) {
-            p.setPen(inks.ink);
-            drawText(p, s, at);
-        }
-        if (showsLogo(s))
-            drawLogo(p, s, at);
+    if (text && depth > 0) {
+        p.setPen(inks.shade);
+        for (int offset = 1; offset <= depth; ++offset)
+            drawText(p, s, at + QPointF(offset, offset));
     }
+    if (text && s.outlineWidth > 0)
+        drawOutline(p, s, at, inks.outline);
+    if (text) {
+        p.setPen(inks.ink);
+        drawText(p, s, at);
+    }
+    if (showsLogo(s))
+        drawLogo(p, s, at);
 }
 
 void copyRect(const QImage &from, QImage &to, const QRect &r)
@@ -424,10 +418,6 @@ void copyRect(const QImage &from, QImage &to, const QRect &r)
                     reinterpret_cast<const QRgb *>(from.constScanLine(y)) + r.left(), bytes);
 }
 
-// Prints the signature over a copy of picture's pixels in rect and blends it
-// back into picture there. picture must hold clean pixels in rect. The copy
-// lives in scratch, which grows as needed and is reused. False when memory
-// ran out; the picture is then left clean rather than half signed.
 // A pattern: one copy drawn aside, then laid down at every place straight
 // onto the picture with the signature's opacity, so that a pattern over the
 // whole picture needs no copy of it.
@@ -444,7 +434,7 @@ bool signPattern(QImage &picture, const QRect &rect, const SignatureSettings &s,
     {
         QPainter p(&copy);
         p.translate(-one.topLeft());
-        printSignature(p, s, {QPointF(s.posX, s.posY)}, inks);
+        printSignature(p, s, QPointF(s.posX, s.posY), inks);
     }
     QPainter p(&picture);
     p.setClipRect(rect);
@@ -455,15 +445,17 @@ bool signPattern(QImage &picture, const QRect &rect, const SignatureSettings &s,
     return true;
 }
 
+// Prints the signature over a copy of picture's pixels in rect and blends it
+// back into picture there. picture must hold clean pixels in rect. The copy
+// lives in scratch, which grows as needed and is reused. False when memory
+// ran out; the picture is then left clean rather than half signed.
 bool signRect(QImage &picture, const QRect &rect, const SignatureSettings &s, QImage &scratch)
 {
     if (rect.isEmpty())
         return true;
-    if (s.tile) {
-        const QList<QPointF> origins = stampOrigins(s, rect);
-        if (origins.size() > 1)
-            return signPattern(picture, rect, s, origins);
-    }
+    const QList<QPointF> origins = stampOrigins(s, rect);
+    if (origins.size() > 1)
+        return signPattern(picture, rect, s, origins);
     if (scratch.width() < rect.width() || scratch.height() < rect.height()) {
         // Grow with room to spare: a drag of the size bar widens the text at
         // every step, and fresh memory costs page faults.
@@ -484,14 +476,13 @@ bool signRect(QImage &picture, const QRect &rect, const SignatureSettings &s, QI
                     reinterpret_cast<const QRgb *>(picture.constScanLine(rect.top() + y)) +
                         rect.left(),
                     bytes);
-    const QList<QPointF> origins = stampOrigins(s, rect);
     const Inks inks = s.autoInk && showsText(s)
                           ? chooseInks(printed, rect.topLeft(), s, origins)
                           : fixedInks(s);
     {
         QPainter p(&printed);
         p.translate(-rect.left(), -rect.top());
-        printSignature(p, s, origins, inks);
+        printSignature(p, s, origins.first(), inks);
     }
     blendTransparent(picture, printed, s.opacity, rect.topLeft());
     return true;

@@ -77,11 +77,13 @@ std::pair<Side, double> nearestSide(double lo, double hi, double length)
     return {Side::Middle, shift};
 }
 
-QRectF inkAtOrigin(SignatureSettings s)
+// Where the ink lies with the origin at 0, 0, the logo sized for the
+// picture; s itself stays unsettled, since it may serve another picture.
+QRectF inkAtOrigin(SignatureSettings s, const QSize &pictureSize)
 {
     s.posX = 0;
     s.posY = 0;
-    return signatureInkRect(s);
+    return signatureInkRect(fittedTo(s, pictureSize));
 }
 
 void setHeight(SignatureSettings &s, int height)
@@ -121,7 +123,7 @@ bool codeToAnchor(const QString &code, Anchor *anchor)
 SignatureSettings placeSignature(const Placement &placement, const SignatureSettings &base,
                                  const QSize &pictureSize)
 {
-    SignatureSettings s = fittedTo(base, pictureSize);
+    SignatureSettings s = base;
     const double shortSide = qMin(pictureSize.width(), pictureSize.height());
     if (shortSide <= 0)
         return s;
@@ -133,12 +135,9 @@ SignatureSettings placeSignature(const Placement &placement, const SignatureSett
     const double gapX = placement.offsetX * unit, gapY = placement.offsetY * unit;
     const double roomX = room(hs, pictureSize.width(), gapX);
     const double roomY = room(vs, pictureSize.height(), gapY);
-    QRectF box = inkAtOrigin(s);
-    if (box.isEmpty()) {
-        s.logoPx = base.logoPx;
-        s.tileArea = base.tileArea;
+    QRectF box = inkAtOrigin(s, pictureSize);
+    if (box.isEmpty())
         return s;
-    }
     // Shrink a text that cannot fit: a smaller signature beats a cut one. The
     // box grows about in proportion to the height, so this takes a step or two.
     for (int tries = 0; tries < 8 && s.glyphHeight > 1 && roomX > 0 && roomY > 0 &&
@@ -146,13 +145,10 @@ SignatureSettings placeSignature(const Placement &placement, const SignatureSett
          ++tries) {
         const double scale = qMin(roomX / box.width(), roomY / box.height());
         setHeight(s, qBound(1, int(std::floor(s.glyphHeight * scale)), s.glyphHeight - 1));
-        box = inkAtOrigin(s);
+        box = inkAtOrigin(s, pictureSize);
     }
     s.posX = position(hs, box.left(), box.right(), pictureSize.width(), gapX);
     s.posY = position(vs, box.top(), box.bottom(), pictureSize.height(), gapY);
-    // Settled again by whoever draws: the result may serve another picture.
-    s.logoPx = base.logoPx;
-    s.tileArea = base.tileArea;
     return s;
 }
 

@@ -90,17 +90,6 @@ RotatedTextFont makeFont(const FontKey &k)
     return r;
 }
 
-// The turn for an escapement in tenths of a degree, counter-clockwise on the
-// screen. Whole turns give the identity exactly, so 3600 draws as 0 does.
-QTransform turn(qint32 escapement)
-{
-    const int e = ((escapement % 3600) + 3600) % 3600;
-    QTransform t;
-    if (e != 0)
-        t.rotate(-e / 10.0);
-    return t;
-}
-
 // The box of the text's outlines as drawn with its baseline at 0. The last
 // one is kept per thread: a drag changes the place, not the text.
 QRectF drawnOutline(const QFont &font, const QString &text)
@@ -119,6 +108,15 @@ QRectF drawnOutline(const QFont &font, const QString &text)
 }
 
 } // namespace
+
+QTransform rotatedTextTurn(qint32 escapement)
+{
+    const int e = ((escapement % 3600) + 3600) % 3600;
+    QTransform t;
+    if (e != 0)
+        t.rotate(-e / 10.0);
+    return t;
+}
 
 const RotatedTextFont &rotatedTextFont(const QString &face, qint32 height, qint32 weight,
                                        qint16 italic, qint16 underline, qint16 strikeOut)
@@ -146,7 +144,7 @@ void drawRotatedText(QPainter &target, const QString &text, float x, float y, co
     target.setBackgroundMode(Qt::TransparentMode);
     target.setFont(f.font);
     target.translate(x, y);
-    target.setTransform(turn(escapement), true);
+    target.setTransform(rotatedTextTurn(escapement), true);
     target.drawText(QPointF(0, f.ascent), text);
     target.restore();
 }
@@ -168,7 +166,7 @@ QRect rotatedTextBounds(const QString &text, float x, float y, const QString &fa
     // Anti-aliasing, underline and glyphs whose outlines leave their boxes.
     const qreal margin = 2.0 + std::ceil(0.15 * (f.ascent + f.descent));
     local.adjust(-margin, -margin, margin, margin);
-    const QRectF turned = turn(escapement).mapRect(local).translated(x, y);
+    const QRectF turned = rotatedTextTurn(escapement).mapRect(local).translated(x, y);
     // Far outside any picture the exact place no longer matters; keep ints sane.
     static constexpr qreal limit = 1 << 29;
     auto edge = [](qreal v) { return int(qBound(-limit, v, limit)); };
@@ -194,5 +192,5 @@ QRectF rotatedTextInk(const QString &text, float x, float y, const QString &face
     }
     if (local.isEmpty()) // blanks only: nothing shows
         return {};
-    return turn(escapement).mapRect(local).translated(x, y);
+    return rotatedTextTurn(escapement).mapRect(local).translated(x, y);
 }

@@ -4,6 +4,7 @@
 #include <QRect>
 #include <QRectF>
 #include <QString>
+#include <QTransform>
 
 class QPainter;
 
@@ -29,6 +30,11 @@ struct RotatedTextFont
 };
 const RotatedTextFont &rotatedTextFont(const QString &face, qint32 height, qint32 weight,
                                        qint16 italic, qint16 underline, qint16 strikeOut);
+
+// The turn drawRotatedText gives the text, counter-clockwise on the screen,
+// for what is drawn beside it. Whole turns give the identity exactly, so
+// 3600 draws as 0 does.
+QTransform rotatedTextTurn(qint32 escapement);
 
 // A rectangle that holds every pixel drawRotatedText may change for these
 // arguments (glyph overhangs, underline and anti-aliasing included). Empty

@@ -1,7 +1,6 @@
 #include "signing/PictureSigning.h"
 
 #include "photo/BufferPolicy.h"
-#include "photo/HeifReader.h"
 #include "photo/JpegWriter.h"
 #include "photo/PictureLoader.h"
 #include "render/Compositor.h"
@@ -11,7 +10,6 @@
 #include "signing/FaithfulSigning.h"
 #include "signing/SignatureText.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 namespace PictureSigning {
@@ -76,21 +74,6 @@ bool signFaithfully(const QString &source, const QString &output, const AtomicSa
     if (clean && request.keepClean)
         *clean = PictureLoader::decode(buffers.source, source).image;
     return true;
-}
-
-// A JPEG's metadata is read from its head. A HEIF's comes laid out as such a
-// head, so that it reaches the copy the same way; other sources carry only
-// the colour profile their decoder found.
-PhotoMetadata sourceMetadata(const QString &source, const QColorSpace &colours)
-{
-    QFile file(source);
-    const QByteArray start = file.open(QIODevice::ReadOnly) ? file.read(64) : QByteArray();
-    if (HeifReader::isHeif(start.constData(), start.size())) {
-        const QByteArray head = HeifReader::metadataAsJpegHead(source);
-        if (!head.isEmpty())
-            return PhotoMetadata::fromBytes(head.constData(), head.size(), source, colours);
-    }
-    return PhotoMetadata::read(source, colours);
 }
 
 // The picture decoded no larger than the copy needs.
@@ -159,9 +142,7 @@ Result sign(const QString &source, const QString &output, const AtomicSave::Fold
 {
     Result result;
     bool haveBytes = false;
-    // A smaller copy has every block coded afresh.
-    if (request.faithful && !request.resize.isNone())
-        result.note = Problem(Problem::Code::FaithfulResized, source);
+    // A smaller copy has every block coded afresh: the batch says so once.
     if (request.faithful && request.resize.isNone()) {
         // Read once: the same bytes serve the normal path should the copy
         // not be faithful.
@@ -207,7 +188,7 @@ Result sign(const QString &source, const QString &output, const AtomicSave::Fold
     }
     QImage &picture = factor < 1.0 ? buffers.resized : buffers.picture;
     // Only the file's head is read again, from the cache the load just filled.
-    const PhotoMetadata read = sourceMetadata(source, colours);
+    const PhotoMetadata read = PhotoMetadata::read(source, colours);
     result.fields = Problem();
     const SignatureSettings base =
         scaledSignature(settingsFor(request.settings, read, source, &result.fields), factor);

@@ -73,7 +73,7 @@ QString BatchSummary::counts(const BatchSigner &signer)
 {
     using Status = BatchSigner::Status;
     return tr("Firmate: %1, saltate: %2, non riuscite: %3.\nCartella: %4")
-        .arg(signer.count(Status::Signed) + signer.count(Status::Clipped))
+        .arg(signer.writtenCount())
         .arg(signer.count(Status::Skipped))
         .arg(signer.count(Status::Failed))
         .arg(QDir::toNativeSeparators(signer.outputFolder()));

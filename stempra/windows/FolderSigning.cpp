@@ -1,6 +1,5 @@
 #include "windows/FolderSigning.h"
 
-#include "photo/JpegSegments.h"
 #include "photo/PictureHeader.h"
 #include "platform/Dialogs.h"
 #include "platform/DocumentOpener.h"
@@ -10,17 +9,9 @@
 #include "windows/FolderSigningChoices.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QSettings>
 #include <QWidget>
-
-namespace {
-
-// Far more than the Exif segment of any camera's JPEG.
-constexpr qint64 OrientationHeadBytes = 256 * 1024;
-
-} // namespace
 
 FolderSigning::FolderSigning(Dialogs &dialogs, SoundPlayer &sounds, QWidget *window)
     : QObject(window), m_dialogs(dialogs), m_sounds(sounds), m_window(window)
@@ -168,16 +159,7 @@ void FolderSigning::batchFinished()
 
 QSize FolderSigning::uprightSize(const QString &path)
 {
-    const QSize stored = PictureHeader::size(path);
-    if (!stored.isValid())
-        return {};
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return stored;
-    const QByteArray head = file.read(OrientationHeadBytes);
-    return JpegSegments::exifOrientation(reinterpret_cast<const uchar *>(head.constData()),
-                                         head.size())
-        .uprightSize(stored);
+    return PictureHeader::uprightSize(path);
 }
 
 bool FolderSigning::mixedSizes(const QList<PictureListing::Item> &items) const

@@ -9,6 +9,7 @@
 #include "signing/SignatureStore.h"
 #include "windows/StretchedImage.h"
 #include "update/UpdateCheck.h"
+#include "windows/ScreenFit.h"
 #include "windows/ZoomViewer.h"
 #include "platform/DataPaths.h"
 #include "platform/Dialogs.h"
@@ -35,6 +36,7 @@
 #include <QShortcut>
 #include <QTimer>
 
+#include <tuple>
 #include <utility>
 
 // Exported by Qt Gui: offers a key press to the shortcut map the way the
@@ -211,6 +213,9 @@ void MainWindow::restoreSignature(const SignatureSettings &stored)
     s.posY = ui->positionYScrollBar->value();
     ui->frameWidthScrollBar->setValue(s.frameWidth);
     s.frameWidth = ui->frameWidthScrollBar->value();
+    // The captions that follow the bars, silenced above with them.
+    showSizeValue(s.glyphHeight);
+    showFrameWidthValue(s.frameWidth);
     // The frame itself is applied afresh in each session.
     s.frameOn = false;
 }
@@ -540,14 +545,19 @@ void MainWindow::openPicture()
     const QString path = chooseImageFile();
     if (path.isEmpty()) {
         // As always, a cancelled dialog still fits the layout to the picture.
-        fitLayoutToPicture();
-        followNewPicture();
-        renderSignature();
-        m_ui->signFolderButton->setEnabled(true);
-        m_ui->actionFrame->setEnabled(true);
+        showPicture();
         return;
     }
     openPath(path);
+}
+
+void MainWindow::showPicture()
+{
+    fitLayoutToPicture();
+    followNewPicture();
+    renderSignature();
+    m_ui->signFolderButton->setEnabled(true);
+    m_ui->actionFrame->setEnabled(true);
 }
 
 bool MainWindow::openPath(const QString &path)
@@ -564,11 +574,7 @@ bool MainWindow::openPath(const QString &path)
     clearLastingHint();
     setCleanPicture(loaded.image);
     keepSignatureLook(previous);
-    fitLayoutToPicture();
-    followNewPicture();
-    renderSignature();
-    m_ui->signFolderButton->setEnabled(true);
-    m_ui->actionFrame->setEnabled(true);
+    showPicture();
     rememberRecent(m_sourcePath);
     updateTitle();
     showPlacementInPicker();
@@ -900,11 +906,8 @@ void MainWindow::fitToScreen()
         return;
     const QRect available = on->availableGeometry();
     QRect frame = frameGeometry();
-    // Before the window manager frames it, allow for a title bar and borders.
-    QSize decoration = frame.size() - size();
-    if (decoration.isEmpty())
-        decoration = QSize(8, 32);
-    const QSize room = available.size() - decoration;
+    const QSize room = roomOnScreen(this);
+    const QSize decoration = available.size() - room;
     const QSize fitted = size().boundedTo(room);
     if (fitted != size())
         resize(fitted);
@@ -1069,9 +1072,22 @@ double MainWindow::previewScale() const
 
 void MainWindow::moveSignature(int dx, int dy)
 {
-    // Through the bars, which keep the position inside the picture.
-    m_ui->positionXScrollBar->setValue(m_settings.posX + dx);
-    m_ui->positionYScrollBar->setValue(m_settings.posY + dy);
+    // Through the bars, which keep the position inside the picture. Both
+    // move before the one render, so that a slanted drag draws once a step;
+    // a bar that did not move leaves its coordinate as it was.
+    bool moved = false;
+    for (auto [bar, target, delta] : {std::tuple{m_ui->positionXScrollBar, &m_settings.posX, dx},
+                                      std::tuple{m_ui->positionYScrollBar, &m_settings.posY, dy}}) {
+        const QSignalBlocker quiet(bar);
+        const int before = bar->value();
+        bar->setValue(*target + delta);
+        if (bar->value() != before) {
+            *target = bar->value();
+            moved = true;
+        }
+    }
+    if (moved)
+        renderSignature();
     if (!m_dragging)
         showPlacementInPicker();
 }
@@ -1156,7 +1172,6 @@ void MainWindow::anchorChosen(const Placement &chosen)
     setFitSignature(true);
     m_settings = placeSignature(chosen, m_settings, m_compositor.clean().size());
     followNewPicture();
-    showSizeValue(m_ui->sizeScrollBar->value());
     renderSignature();
 }
 

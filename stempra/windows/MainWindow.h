@@ -159,6 +159,9 @@ private:
     void runCloseSteps();
     void applyResizeRule();
     void fitLayoutToPicture();
+    // The layout, bars and preview fitted to the picture in place, and the
+    // commands that need one enabled.
+    void showPicture();
     void setPositionRanges();
     void setCleanPicture(const QImage &picture);
     void keepSignatureLook(const QSize &previous);

@@ -10,6 +10,7 @@
 #include "photo/PictureLoader.h"
 #include "platform/Dialogs.h"
 #include "platform/SoundPlayer.h"
+#include "render/Resample.h"
 #include "texts/ProblemText.h"
 
 #include <QCloseEvent>
@@ -326,8 +327,9 @@ const QImage &SavePreviewDialog::codedPicture()
     const QSize size = m_resize.outputSize(m_signedPicture.size());
     if (size == m_signedPicture.size())
         return m_signedPicture;
+    // The same resampling as the copies of a folder.
     if (m_resized.isNull())
-        m_resized = m_signedPicture.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        lanczosShrink(m_signedPicture, size, m_resized);
     // Out of memory the copy keeps its size rather than failing.
     return m_resized.isNull() ? m_signedPicture : m_resized;
 }

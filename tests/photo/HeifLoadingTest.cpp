@@ -1,5 +1,6 @@
 #include "HeifSample.h"
 #include "TestPictures.h"
+#include "photo/PhotoMetadata.h"
 #include "photo/PictureHeader.h"
 #include "photo/PictureLoader.h"
 
@@ -55,6 +56,11 @@ TEST(HeifLoading, PhoneShotInPortraitComesUprightOnce)
                                 QPoint(shown.width() - m, shown.height() - m)})
         EXPECT_FALSE(near(loaded.image.pixel(corner), HeifSample::MarkerColour))
             << corner.x() << "," << corner.y();
+
+    // Its own metadata, for every reader of a photo's fields alike.
+    const PhotoFields fields = PhotoMetadata::read(path, loaded.image.colorSpace()).fields();
+    EXPECT_EQ(fields.taken, QDateTime(QDate(2024, 5, 17), QTime(10, 20, 30)));
+    EXPECT_EQ(fields.camera(), QStringLiteral("Apple iPhone 14 Pro"));
 }
 
 // Refused by name, before the pixels are asked for; never a crash or a grey

@@ -15,9 +15,11 @@ TEST_F(SignatureDesignWindow, PresetsSurviveARestartAndSwitchInOneStep)
 {
     makeShown();
     ui().signatureLineEdit->setText(QStringLiteral("Studio Rossi"));
+    ui().sizeScrollBar->setValue(ui().sizeScrollBar->maximum() / 2);
     form->design()->tileAction()->setChecked(false);
     form->design()->savePreset(QStringLiteral("Studio"));
     ui().signatureLineEdit->setText(QStringLiteral("Per il cliente"));
+    ui().sizeScrollBar->setValue(ui().sizeScrollBar->maximum() / 3);
     form->design()->tileAction()->setChecked(true);
     form->design()->autoInkBox()->setChecked(true);
     form->design()->savePreset(QStringLiteral("Cliente"));
@@ -29,6 +31,9 @@ TEST_F(SignatureDesignWindow, PresetsSurviveARestartAndSwitchInOneStep)
               (QStringList{QStringLiteral("Cliente"), QStringLiteral("Studio")}));
     ASSERT_TRUE(form->design()->choosePreset(QStringLiteral("Studio")));
     EXPECT_EQ(ui().signatureLineEdit->text(), QStringLiteral("Studio Rossi"));
+    // The caption follows the bar it names.
+    EXPECT_EQ(ui().sizeLabel->text(),
+              QStringLiteral("Dimensione %1").arg(ui().sizeScrollBar->value()));
     EXPECT_FALSE(form->signature().tile);
     EXPECT_FALSE(form->design()->autoInkBox()->isChecked());
     ASSERT_TRUE(form->design()->choosePreset(QStringLiteral("Cliente")));
